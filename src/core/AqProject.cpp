@@ -1,0 +1,121 @@
+#include "AqProject.h"
+
+#include <unordered_set>
+
+#include "AqNetwork.h"
+#include "AqSnapshot.h"
+#include "Project.h"
+
+namespace AqNetwork {
+
+namespace {
+
+// The projects alive in this process, so that a proxy given a raw address can tell whether it
+// still names one. Python calls arrive on one thread at a time, under the interpreter lock.
+std::unordered_set<const AqProject*>& liveProjects() {
+    static std::unordered_set<const AqProject*> projects;
+    return projects;
+}
+
+int firstFailure(int sofar, int code) { return sofar != 0 ? sofar : code; }
+
+} // namespace
+
+AqProject::AqProject() : project(std::make_unique<::Project>()) { liveProjects().insert(this); }
+
+AqProject::~AqProject() {
+    liveProjects().erase(this);
+    // Wrappers go before the engine objects they refer to.
+    detachViews();
+    project.reset();
+}
+
+bool AqProject::isLive(const AqProject* p) { return p && liveProjects().count(p) > 0; }
+
+void AqProject::detachViews() {
+    if (net) net->detach();
+    if (snap) snap->detach();
+    net.reset();
+    snap.reset();
+}
+
+int AqProject::simulationLoop() {
+    int code = 0;
+    time = 0;
+    step = 0;
+    do {
+        code = firstFailure(code, project->runSolver(time));
+        code = firstFailure(code, project->advanceSolver(step));
+    } while (step > 0);
+    return code;
+}
+
+int AqProject::forceRunSimulation(const std::string& inpFile, const std::string& rptFile) {
+    detachViews();
+    int code = project->forceLoad(inpFile);
+    // Input errors are what forcing the load accepts; any other failure is reported.
+    if (code == 200) code = 0;
+    code = firstFailure(code, project->openReport(rptFile));
+    code = firstFailure(code, project->initSolver(false));
+    return firstFailure(code, simulationLoop());
+}
+
+int AqProject::runSimulation() {
+    int code = project->initSolver(false);
+    code = firstFailure(code, simulationLoop());
+    snapshot()->refresh();
+    return code;
+}
+
+int AqProject::load(const std::string& inpFile) {
+    detachViews();
+    return project->load(inpFile);
+}
+
+int AqProject::forceLoad(const std::string& inpFile) {
+    detachViews();
+    return project->forceLoad(inpFile);
+}
+
+int AqProject::save(const std::string& fileName) { return project->save(fileName); }
+
+void AqProject::clear() {
+    detachViews();
+    project->clear();
+    time = 0;
+    step = 0;
+}
+
+int AqProject::initSolver(bool initFlows) {
+    time = 0;
+    step = 0;
+    return project->initSolver(initFlows);
+}
+
+int AqProject::runSolver() { return project->runSolver(time); }
+
+int AqProject::advanceSolver() { return project->advanceSolver(step); }
+
+int AqProject::openOutput(const std::string& fileName) { return project->openOutput(fileName); }
+int AqProject::saveOutput() { return project->saveOutput(); }
+void AqProject::closeOutput() { project->closeOutput(); }
+int AqProject::openReport(const std::string& fileName) { return project->openReport(fileName); }
+void AqProject::writeSummary() { project->writeSummary(); }
+void AqProject::writeResults(int t) { project->writeResults(t); }
+int AqProject::writeReport() { return project->writeReport(); }
+void AqProject::closeReport() { project->closeReport(); }
+
+std::shared_ptr<AqNetwork> AqProject::network() {
+    if (!net) net = std::make_shared<AqNetwork>(project->getNetwork());
+    return net;
+}
+
+std::shared_ptr<AqSnapshot> AqProject::snapshot() {
+    if (!snap) {
+        snap = std::make_shared<AqSnapshot>(project->resultStore());
+        snap->setSource(network());
+    }
+    return snap;
+}
+
+} // namespace AqNetwork

@@ -1,0 +1,77 @@
+#include "AqProjectProxy.h"
+
+#include "AqNetwork.h"
+#include "AqProject.h"
+
+namespace AqNetwork {
+
+namespace {
+// What every forwarded operation answers without a project.
+const int NO_PROJECT = 1;
+} // namespace
+
+AqProject* AqProjectProxy::project() const {
+    auto* p = reinterpret_cast<AqProject*>(address);
+    return AqProject::isLive(p) ? p : nullptr;
+}
+
+std::shared_ptr<AqNetwork> AqProjectProxy::network() {
+    AqProject* p = project();
+    return p ? p->network() : nullptr;
+}
+
+int AqProjectProxy::forceRunSimulation(const std::string& inpFile, const std::string& rptFile) {
+    AqProject* p = project();
+    return p ? p->forceRunSimulation(inpFile, rptFile) : NO_PROJECT;
+}
+
+int AqProjectProxy::runSimulation() {
+    AqProject* p = project();
+    return p ? p->runSimulation() : NO_PROJECT;
+}
+
+int AqProjectProxy::load(const std::string& inpFile) {
+    AqProject* p = project();
+    return p ? p->load(inpFile) : NO_PROJECT;
+}
+
+int AqProjectProxy::forceLoad(const std::string& inpFile) {
+    AqProject* p = project();
+    return p ? p->forceLoad(inpFile) : NO_PROJECT;
+}
+
+int AqProjectProxy::save(const std::string& fileName) {
+    AqProject* p = project();
+    return p ? p->save(fileName) : NO_PROJECT;
+}
+
+void AqProjectProxy::clear() {
+    if (AqProject* p = project()) p->clear();
+}
+
+int AqProjectProxy::initSolver(bool initFlows) {
+    AqProject* p = project();
+    return p ? p->initSolver(initFlows) : NO_PROJECT;
+}
+
+int AqProjectProxy::runSolver() {
+    AqProject* p = project();
+    return p ? p->runSolver() : NO_PROJECT;
+}
+
+int AqProjectProxy::advanceSolver() {
+    AqProject* p = project();
+    return p ? p->advanceSolver() : NO_PROJECT;
+}
+
+int AqProjectProxy::currentTime() const {
+    AqProject* p = project();
+    return p ? p->currentTime() : 0;
+}
+
+int AqProjectProxy::timeStep() const {
+    AqProject* p = project();
+    return p ? p->timeStep() : 0;
+}
+
+} // namespace AqNetwork

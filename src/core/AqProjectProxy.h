@@ -1,0 +1,43 @@
+// Forwards to a project owned elsewhere, named by its address. The address is checked against
+// the live projects at every call, so a proxy that outlives its project answers as one that
+// holds none.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace AqNetwork {
+
+class AqNetwork;
+class AqProject;
+
+class AqProjectProxy {
+public:
+    AqProjectProxy() = default;
+    explicit AqProjectProxy(std::uintptr_t address) : address(address) {}
+
+    void setRealObject(std::uintptr_t a) { address = a; }
+    std::uintptr_t getRealObject() const { return address; }
+
+    std::shared_ptr<AqNetwork> network();
+    int forceRunSimulation(const std::string& inpFile, const std::string& rptFile);
+    int runSimulation();
+    int load(const std::string& inpFile);
+    int forceLoad(const std::string& inpFile);
+    int save(const std::string& fileName);
+    void clear();
+    int initSolver(bool initFlows);
+    int runSolver();
+    int advanceSolver();
+    int currentTime() const;
+    int timeStep() const;
+
+    // The project named by the address, or null when it names no live project.
+    AqProject* project() const;
+
+private:
+    std::uintptr_t address = 0;
+};
+
+} // namespace AqNetwork

@@ -1,0 +1,5 @@
+#include "Element.h"
+
+Element::~Element() = default;
+
+bool Element::refersTo(Element*) { return false; }

@@ -1,0 +1,39 @@
+// A junction is a node where pipes meet and water is drawn off: its demands, an optional
+// emitter, and the pressure range used by pressure-dependent demand models.
+#pragma once
+
+#include <list>
+#include <string>
+
+#include "Constants.h"
+#include "Demand.h"
+#include "Node.h"
+
+class Emitter;
+
+class Junction : public Node {
+public:
+    explicit Junction(const std::string& name);
+    ~Junction() override;
+
+    // True for the patterns of its demands, its emitter and its quality source.
+    bool refersTo(Element* other) override;
+    int type() const override { return JUNCTION; }
+    void convertUnits(Network* network) override;
+    void initialize(Network* network) override;
+    void findFullDemand(double multiplier, double patternFactor) override;
+    double findActualDemand(Network* network, double head, double& slope) override;
+    double findEmitterFlow(double head, double& slope) override;
+    bool isPressureDeficient(Network* network) override;
+    bool hasEmitter() const override { return emitter != nullptr; }
+
+    // The demand given with the junction itself; stays in user flow units (the writer and the
+    // object model read it as given).
+    Demand primaryDemand;
+    // The demand categories. A list, so that a record never moves while others are added: the
+    // object model holds pointers to them.
+    std::list<Demand> demands;
+    double minimumPressure = UNSET_VALUE; // ft of head; no demand is delivered below it
+    double fullPressure = UNSET_VALUE;    // ft of head needed for the full demand
+    Emitter* emitter = nullptr;           // owned; null when none
+};

@@ -1,0 +1,50 @@
+// A pump is a link that adds head to the water it moves, following its pump curve at a relative
+// speed that controls or a time pattern may change. It keeps an account of the energy it uses,
+// priced by its own cost and cost pattern, with an optional efficiency curve.
+#pragma once
+
+#include <string>
+
+#include "Link.h"
+#include "PumpCurve.h"
+#include "PumpEnergyUsage.h"
+
+class Curve;
+class Pattern;
+
+class Pump : public Link {
+public:
+    explicit Pump(const std::string& name);
+
+    // True for its end nodes, its head and efficiency curves and its speed and cost patterns.
+    bool refersTo(Element* other) override;
+    int type() const override { return PUMP; }
+    std::string typeStr() const override { return "Pump"; }
+    void convertUnits(Network* network) override;
+    // Sets up the pump curve; throws NetworkError 226 or 227 with the pump's name when the pump
+    // has no usable curve.
+    void validate(Network* network) override;
+    void initialize(bool initFlows) override;
+    void setInitFlow() override;
+    void setInitStatus(int status) override;
+    void setInitSetting(double setting) override;
+    double getUnitHeadLoss() const override { return headLoss; }
+    double getSetting(Network*) const override { return speed; }
+    void findHeadLoss(Network* network, double flow) override;
+    double updateEnergyUsage(Network* network, int dt) override;
+    bool isConstHP() const override { return pumpCurve.type == PumpCurve::CONST_HP; }
+    bool changeStatus(int newStatus, bool makeChange, const std::string& reason,
+                      std::ostream& log) override;
+    bool changeSetting(double newSetting, bool makeChange, const std::string& reason,
+                       std::ostream& log) override;
+    void warnReversedFlow(Network* network, double tolerance) override;
+    void applyControlPattern(std::ostream& log) override;
+
+    PumpCurve pumpCurve;
+    double speed = 1.0;              // relative to the curve's speed; 0 means stopped
+    Pattern* speedPattern = nullptr; // null when none
+    PumpEnergyUsage energyUsage;
+    Curve* efficCurve = nullptr;     // efficiency (percent) against flow in user units; may be null
+    Pattern* costPattern = nullptr;  // energy price multipliers; null when none
+    double costPerKwh = 0.0;         // energy price; 0 falls back on the ENERGY_PRICE option
+};

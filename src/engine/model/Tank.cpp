@@ -1,0 +1,144 @@
+#include "Tank.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Curve.h"
+#include "Errors.h"
+#include "Network.h"
+
+Tank::Tank(const std::string& name) : Node(name) {
+    fullDemand = 0.0;
+    fixedGrade = true;
+}
+
+bool Tank::refersTo(Element* other) {
+    if (other == nullptr || other == this) return false;
+    if (Node::refersTo(other)) return true;
+    return volumeCurve && other == volumeCurve;
+}
+
+void Tank::convertUnits(Network* network) {
+    lengthFactor = network->ucf(Units::LENGTH);
+    initialHead /= lengthFactor;
+    minimumHead /= lengthFactor;
+    maximumHead /= lengthFactor;
+    diameter /= lengthFactor;
+    area = diameter * PI * diameter * 0.25;
+    elevation /= network->ucf(Units::LENGTH);
+    minimumVolume /= network->ucf(Units::VOLUME);
+    initialQuality /= network->ucf(Units::CONCEN);
+    if (bulkCoeff == UNSET_VALUE) bulkCoeff = network->option(Options::BULK_COEFF);
+}
+
+void Tank::initialize(Network*) {
+    outflow = 0.0;
+    pastOutflow = 0.0;
+    quality = initialQuality;
+    head = initialHead;
+    pastHead = initialHead;
+    if (volumeCurve) {
+        area = curveArea(initialHead);
+        minimumVolume = findVolume(minimumHead);
+    } else if (minimumVolume == 0.0) {
+        minimumVolume = (minimumHead - elevation) * area;
+    }
+    volume = findVolume(head);
+    maximumVolume = findVolume(maximumHead);
+    fixedGrade = true;
+}
+
+double Tank::curveArea(double h) const {
+    double slope = 0.0;
+    double intercept = 0.0;
+    volumeCurve->findSegment((h - elevation) * lengthFactor, slope, intercept);
+    return slope / lengthFactor / lengthFactor;
+}
+
+double Tank::findVolume(double h) const {
+    double level = h - elevation;
+    if (volumeCurve) {
+        // The curve holds user units: level in length units, volume in length units cubed.
+        double scaledLevel = level * lengthFactor;
+        double slope = 0.0;
+        double intercept = 0.0;
+        volumeCurve->findSegment(scaledLevel, slope, intercept);
+        return (slope * scaledLevel + intercept) / (lengthFactor * lengthFactor * lengthFactor);
+    }
+    if (minimumVolume > 0.0) return minimumVolume + area * std::max(h - minimumHead, 0.0);
+    return area * level + minimumVolume;
+}
+
+double Tank::findHead(double v) const {
+    if (volumeCurve) {
+        double cube = lengthFactor * lengthFactor * lengthFactor;
+        return volumeCurve->getXofY(v * cube) / lengthFactor + elevation;
+    }
+    // A tank without surface area cannot change level; keep it at its bottom rather than
+    // divide by zero.
+    if (area <= 0.0) return minimumHead;
+    return minimumHead + std::max(v - minimumVolume, 0.0) / area;
+}
+
+void Tank::updateArea() {
+    if (volumeCurve) area = curveArea(head);
+}
+
+void Tank::updateVolume(int dt) {
+    volume += dt * outflow;
+    double v = volume;
+    double q = outflow;
+    // The limits are tested one second of net inflow ahead, so a tank about to reach one
+    // is put on it now instead of overshooting in the next step.
+    if (minimumVolume >= v + q) {
+        head = minimumHead;
+        volume = minimumVolume;
+    } else if (v + q >= maximumVolume) {
+        head = maximumHead;
+        volume = maximumVolume;
+    } else {
+        head = findHead(v);
+    }
+}
+
+int Tank::timeToVolume(double v) const {
+    v = std::max(v, minimumVolume);
+    v = std::min(v, maximumVolume);
+    double dv = v - volume;
+    if (outflow * dv <= 0.0) return -1;
+    double seconds = dv / outflow + 0.5;
+    // A time beyond the 32-bit clock is as good as never.
+    if (!(seconds < static_cast<double>(std::numeric_limits<int32_t>::max()))) return -1;
+    return static_cast<int>(seconds);
+}
+
+bool Tank::isClosed(double flow) const {
+    if (!fixedGrade) return false;
+    return (head >= maximumHead && flow < 0.0) || (head <= minimumHead && flow > 0.0);
+}
+
+void Tank::validate() {
+    if (diameter == 0.0 && volumeCurve == nullptr) {
+        throw NetworkError(NetworkError::INVALID_VOLUME_CURVE, name);
+    }
+    if (volumeCurve) {
+        const std::vector<double>& levels = volumeCurve->x;
+        if (levels.size() < 2 || volumeCurve->y.size() != levels.size()) {
+            throw NetworkError(NetworkError::INVALID_VOLUME_CURVE, name);
+        }
+        // The volume is read between points by level; a level that does not rise makes
+        // that reading meaningless.
+        for (std::size_t i = 1; i < levels.size(); ++i) {
+            if (!(levels[i] > levels[i - 1])) {
+                throw NetworkError(NetworkError::INVALID_VOLUME_CURVE, name);
+            }
+        }
+        minimumHead = std::max(minimumHead, levels.front() / lengthFactor + elevation);
+        maximumHead = std::min(maximumHead, levels.back() / lengthFactor + elevation);
+    }
+    if (minimumHead > maximumHead) {
+        throw NetworkError(NetworkError::INVALID_TANK_LEVELS, name);
+    }
+    initialHead = std::max(minimumHead, std::min(initialHead, maximumHead));
+}

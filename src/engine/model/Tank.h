@@ -1,0 +1,59 @@
+// A tank is a storage node whose water level rises and falls with its net inflow: cylindrical
+// (by its diameter) or shaped by a volume curve, between a minimum and a maximum level.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Constants.h"
+#include "Node.h"
+#include "TankMixing.h"
+
+class Curve;
+
+class Tank : public Node {
+public:
+    explicit Tank(const std::string& name);
+
+    // True for its volume curve and its quality source's pattern.
+    bool refersTo(Element* other) override;
+    int type() const override { return TANK; }
+    void convertUnits(Network* network) override;
+    void initialize(Network* network) override;
+    void setFixedGrade() override { fixedGrade = true; }
+    // Checks the levels against the shape before a run; throws NetworkError 231 or 225.
+    void validate() override;
+    bool isReactive() const override { return bulkCoeff != 0.0; }
+    bool isFull() const override { return head >= maximumHead; }
+    bool isEmpty() const override { return minimumHead >= head; }
+    bool isClosed(double flow) const override;
+    double getVolume() const override { return volume; }
+
+    double findVolume(double h) const; // ft^3 held at head h (ft)
+    double findHead(double v) const;   // ft at volume v (ft^3)
+    void updateArea();
+    // Moves the volume on by dt seconds of net inflow and sets the head.
+    void updateVolume(int dt);
+    // Seconds until the volume reaches v; -1 when it never does at the present net inflow.
+    int timeToVolume(double v) const;
+
+    double initialHead = 0.0;   // ft
+    double minimumHead = 0.0;   // ft
+    double maximumHead = 0.0;   // ft
+    double diameter = 0.0;      // ft, of a cylindrical tank
+    double minimumVolume = 0.0; // ft^3, at the minimum head
+    double bulkCoeff = UNSET_VALUE; // bulk reaction rate coefficient, per day as given
+    Curve* volumeCurve = nullptr;   // volume against level in user units; null: cylindrical
+    TankMixing mixing;
+    double maximumVolume = 0.0; // ft^3, at the maximum head
+    double volume = 0.0;        // ft^3
+    double area = 0.0;          // ft^2, current surface area
+    double lengthFactor = 1.0;  // the LENGTH unit factor, to read the volume curve
+    double pastHead = 0.0;      // ft, at the previous time step
+    double pastVolume = 0.0;    // ft^3
+    double pastOutflow = 0.0;   // cfs
+
+private:
+    // Surface area at head h from the volume curve's slope there.
+    double curveArea(double h) const;
+};

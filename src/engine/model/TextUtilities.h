@@ -1,0 +1,33 @@
+// Text helpers shared by the input-file reader, validator, writer, options and project: keyword
+// look-up, case-insensitive matching, field splitting, number and clock-time reading, file names.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace TextUtilities {
+
+// Characters removed from the end of input lines.
+extern const char* const TRIM_CHARACTERS;
+
+// Keyword tables are arrays of texts ended by a null entry; a keyword's position is its code.
+int findKeyword(const std::string& text, const char* const* table);
+int findKeywordNoCase(const std::string& text, const char* const* table);
+bool matchNoCase(const std::string& a, const std::string& b);
+std::string toUpperCase(const std::string& text);
+void splitTokens(const std::string& line, std::vector<std::string>& tokens);
+
+// Numbers that are not finite and integers that do not fit in 32 bits are refused.
+bool parseNumber(const std::string& text, double& out);
+bool parseInteger(const std::string& text, int& out);
+
+// Seconds, or -1 when the text is not a valid time in the given units.
+int timeTextToSeconds(const std::string& time, const std::string& units);
+std::string secondsToTimeText(int seconds);
+
+std::string fileNameOfPath(const std::string& path);
+// Creates a new empty, uniquely named file with the prefix "HX" in the system's temporary
+// folder and returns its full name; false when no such file could be made.
+bool makeTempFileName(std::string& name);
+
+} // namespace TextUtilities

@@ -1,0 +1,71 @@
+// The in-memory results of an extended-period run, in user units: a record for every node and
+// link at each reporting period and, once the run is over, an energy summary per pump. Nodes and
+// links point into these records for their result getters; the Python snapshot reads them too.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class Network;
+class PumpEnergyUsage;
+
+struct NodeEpsRecord {
+    int64_t index = 0;          // node's position in the network's node list when recorded
+    double head = 0.0;          // user length units
+    double pressure = 0.0;      // user pressure units
+    double actualDemand = 0.0;  // user flow units
+    double demandDeficit = 0.0; // user flow units, full minus delivered demand
+    double outflow = 0.0;       // user flow units; for tanks and reservoirs, flow into the network
+    double quality = 0.0;       // user concentration units
+};
+
+struct LinkEpsRecord {
+    int64_t index = 0;     // link's position in the network's link list when recorded
+    double flow = 0.0;     // user flow units
+    double leakage = 0.0;  // user flow units
+    double velocity = 0.0; // user length units per second
+    double headLoss = 0.0; // pipes: per 1000 length units; pumps and valves: user length units
+    int32_t status = 0;    // link status code
+    double setting = 0.0;  // user units of the link's setting
+    double quality = 0.0;  // user concentration units
+};
+
+struct PumpEnergyEpsRecord {
+    int64_t index = 0;          // pump's position in the network's link list
+    double onlinePercent = 0.0; // percent of the run the pump ran
+    double efficiency = 0.0;    // percent, time-weighted
+    double kwhPerFlow = 0.0;    // kWh per million gallons (US) or per cubic metre (SI)
+    double averageKw = 0.0;     // kW, time-weighted
+    double peakKw = 0.0;        // kW
+    double costPerDay = 0.0;    // cost per day of the run
+};
+
+class EpsResultStore {
+public:
+    EpsResultStore() = default;
+    EpsResultStore(const EpsResultStore&) = delete;
+    EpsResultStore& operator=(const EpsResultStore&) = delete;
+
+    void attach(Network* network);
+    void indexElements();
+    void recordPeriod();
+    void finish(double runHours);
+    void reset();
+    std::size_t periodCount() const { return nodeResults.size(); }
+
+    // The summary of one pump's energy account over a run of runHours (0 counts as 24 hours).
+    // The results file computes its energy section with the same figures.
+    static PumpEnergyEpsRecord pumpEnergyRecord(int64_t index, const PumpEnergyUsage& usage,
+                                                double runHours, int unitSystem);
+
+    Network* network = nullptr; // borrowed
+    std::vector<std::vector<NodeEpsRecord>> nodeResults; // one block per period, node-list order
+    std::vector<std::vector<LinkEpsRecord>> linkResults; // one block per period, link-list order
+    std::vector<PumpEnergyEpsRecord> pumpEnergy;         // one per pump, pump order
+    std::vector<int64_t> pumpIndexes;                    // link indexes of the pumps
+
+private:
+    void recordNodes();
+    void recordLinks();
+};

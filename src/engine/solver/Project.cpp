@@ -1,0 +1,283 @@
+#include "Project.h"
+
+#include <cstdio>
+
+#include "InpFileReader.h"
+#include "InpFileWriter.h"
+#include "TextReport.h"
+#include "TextUtilities.h"
+
+namespace {
+
+// File names are the same when they match letter by letter without regard to case. Empty names
+// are never the same as each other: an unset report or results name must not block a load.
+bool sameFileName(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    return a.size() == b.size() && TextUtilities::matchNoCase(a, b);
+}
+
+std::string modelOptionsOf(const Network& network) {
+    return network.stringOption(Options::HEADLOSS_MODEL) + "|" +
+           network.stringOption(Options::DEMAND_MODEL) + "|" +
+           network.stringOption(Options::LEAKAGE_MODEL) + "|" +
+           network.stringOption(Options::QUAL_MODEL);
+}
+
+} // namespace
+
+Project::Project() {
+    // Without a temporary folder the project simply has no scratch file.
+    TextUtilities::makeTempFileName(tempFile);
+}
+
+Project::~Project() {
+    closeReport();
+    outputFile.close();
+    if (!tempFile.empty()) std::remove(tempFile.c_str());
+}
+
+// Every public operation reports an engine error the same way: the network keeps a copy, the
+// message log gets its text, and the caller gets its code.
+int Project::handle(HXerror& error) {
+    error.notify(&network);
+    network.msgLog << error.fullText;
+    return error.code;
+}
+
+// -------------------------------------------------------------------------------------------
+// Loading and saving
+
+int Project::load(const std::string& inpFileName) { return loadFile(inpFileName, false); }
+
+int Project::forceLoad(const std::string& inpFileName) { return loadFile(inpFileName, true); }
+
+int Project::loadFile(const std::string& inpFileName, bool force) {
+    int code = 0;
+    try {
+        clear();
+        if (sameFileName(inpFileName, rptFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
+        if (sameFileName(inpFileName, outFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
+        inpFile = inpFileName;
+        try {
+            InpFileReader reader;
+            reader.readFile(inpFileName, &network);
+        } catch (InputError& error) {
+            if (!force) throw;
+            // A forced load keeps whatever could be read and finishes the network with it.
+            code = handle(error);
+        }
+        networkEmpty = false;
+        qualityEnabled = network.option(Options::QUAL_TYPE) != Options::NOQUAL;
+        network.convertUnits();
+        network.options.adjustOptions();
+        network.generateRegionNodes();
+    } catch (HXerror& error) {
+        return handle(error);
+    }
+    return code;
+}
+
+int Project::save(const std::string& fileName) {
+    try {
+        InpFileWriter writer;
+        if (writer.writeFile(fileName, &network) != 0)
+            throw FileError(FileError::CANNOT_WRITE_TO_OUTPUT_FILE);
+    } catch (HXerror& error) {
+        return handle(error);
+    }
+    return 0;
+}
+
+void Project::clear() {
+    hydEngine.close();
+    hydEngineOpened = false;
+    qualEngine.close();
+    qualEngineOpened = false;
+    network.clear();
+    networkEmpty = true;
+    results.reset();
+    solverInitialized = false;
+    runFinished = false;
+    inpFile.clear();
+}
+
+// -------------------------------------------------------------------------------------------
+// Running
+
+bool Project::modelOptionsChanged() const { return modelOptionsOf(network) != openedModels; }
+
+int Project::initSolver(bool initFlows) {
+    if (networkEmpty) return 0;
+    try {
+        solverInitialized = false;
+        runFinished = false;
+        network.validate();
+        results.attach(&network);
+        results.indexElements();
+
+        // The simulators are built once per network; a structure or model change since then
+        // means their arrays and models no longer fit, so they are built again.
+        if (hydEngineOpened && (network.revision() != openedRevision || modelOptionsChanged())) {
+            hydEngine.close();
+            hydEngineOpened = false;
+            qualEngine.close();
+            qualEngineOpened = false;
+        }
+        if (!hydEngineOpened) {
+            hydEngine.open(&network);
+            hydEngineOpened = true;
+            openedRevision = network.revision();
+            openedModels = modelOptionsOf(network);
+            initFlows = true;
+        }
+        hydEngine.init(initFlows);
+
+        qualityEnabled = network.option(Options::QUAL_TYPE) != Options::NOQUAL;
+        if (qualityEnabled) {
+            if (!qualEngineOpened) {
+                qualEngine.open(&network);
+                qualEngineOpened = true;
+            }
+            qualEngine.init();
+        }
+        solverInitialized = true;
+        outputFile.writeHeader();
+    } catch (HXerror& error) {
+        return handle(error);
+    }
+    return 0;
+}
+
+bool Project::isPeriodTime(int t) const {
+    int step = network.option(Options::REPORT_STEP);
+    if (step <= 0) step = network.option(Options::HYD_STEP);
+    // Without any step there is a single steady state, recorded at time 0.
+    if (step <= 0) return t == 0;
+    return t % step == 0;
+}
+
+int Project::runSolver(int& t) {
+    try {
+        if (!solverInitialized || network.revision() != openedRevision)
+            throw SystemError(SystemError::SOLVER_NOT_INITIALIZED);
+        if (runFinished) {
+            t = hydEngine.currentTime;
+            return 0;
+        }
+        hydEngine.solve(&t);
+        if (isPeriodTime(t)) {
+            results.recordPeriod();
+            if (outputFileOpened) outputFile.writePeriod();
+        }
+    } catch (HXerror& error) {
+        return handle(error);
+    }
+    return 0;
+}
+
+int Project::advanceSolver(int& tstep) {
+    tstep = 0;
+    try {
+        if (!solverInitialized || runFinished) return 0;
+        if (network.revision() != openedRevision)
+            throw SystemError(SystemError::SOLVER_NOT_INITIALIZED);
+        hydEngine.advance(&tstep);
+        if (tstep == 0)
+            finishRun();
+        else if (qualityEnabled)
+            qualEngine.solve(tstep);
+    } catch (HXerror& error) {
+        return handle(error);
+    }
+    return 0;
+}
+
+void Project::finishRun() {
+    if (!solverInitialized || runFinished) return;
+    runFinished = true;
+    const double runHours = hydEngine.currentTime / 3600.0;
+    results.finish(runHours);
+    if (outputFileOpened) outputFile.writeEnergy(runHours, hydEngine.peakKw);
+    if (qualityEnabled && network.option(Options::REPORT_STATUS) != 0)
+        network.qualBalance.report(network.msgLog);
+}
+
+// -------------------------------------------------------------------------------------------
+// Output and report
+
+int Project::openOutput(const std::string& fileName) {
+    try {
+        if (networkEmpty) return 0;
+        outputFile.close();
+        outputFileOpened = false;
+        const std::string name = fileName.empty() ? tempFile : fileName;
+        // Writing results over the input file would destroy it.
+        if (sameFileName(name, inpFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
+        outFile = name;
+        if (outputFile.open(outFile, this) != 0)
+            throw FileError(FileError::CANNOT_OPEN_OUTPUT_FILE);
+        outputFileOpened = true;
+    } catch (HXerror& error) {
+        return handle(error);
+    }
+    return 0;
+}
+
+int Project::saveOutput() {
+    try {
+        if (outputFileOpened && outputFile.writePeriod() != 0)
+            throw FileError(FileError::CANNOT_WRITE_TO_OUTPUT_FILE);
+    } catch (HXerror& error) {
+        return handle(error);
+    }
+    return 0;
+}
+
+void Project::closeOutput() { outputFile.close(); }
+
+int Project::openReport(const std::string& fileName) {
+    try {
+        closeReport();
+        if (sameFileName(fileName, inpFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
+        if (sameFileName(fileName, outFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
+        rptStream.open(fileName, std::ios::out | std::ios::trunc);
+        if (!rptStream.is_open()) throw FileError(FileError::CANNOT_OPEN_REPORT_FILE);
+        rptFile = fileName;
+        TextReport report(rptStream, &network);
+        report.writeBanner();
+    } catch (HXerror& error) {
+        return handle(error);
+    }
+    return 0;
+}
+
+void Project::writeSummary() {
+    if (!rptStream.is_open()) return;
+    TextReport report(rptStream, &network);
+    report.writeSummary(inpFile);
+}
+
+void Project::writeResults(int t) {
+    if (!rptStream.is_open()) return;
+    TextReport report(rptStream, &network);
+    report.writeCurrentResults(t);
+}
+
+int Project::writeReport() {
+    try {
+        if (!outputFileOpened) throw FileError(FileError::NO_RESULTS_SAVED_TO_REPORT);
+        if (!rptStream.is_open()) throw FileError(FileError::CANNOT_WRITE_TO_REPORT_FILE);
+        TextReport report(rptStream, &network);
+        const int fileError = report.write(inpFile, outputFile);
+        if (fileError != 0) throw FileError(fileError);
+        rptStream.flush();
+        if (!rptStream) throw FileError(FileError::CANNOT_WRITE_TO_REPORT_FILE);
+    } catch (HXerror& error) {
+        return handle(error);
+    }
+    return 0;
+}
+
+void Project::closeReport() {
+    if (rptStream.is_open()) rptStream.close();
+}

@@ -1,0 +1,509 @@
+#include "SparspakSolver.h"
+
+#include "Errors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The node graph of the matrix: each row's distinct neighbours in ascending order, with no
+// entry of a row to itself.
+struct Adjacency {
+    std::vector<int32_t> start; // nRows + 1 offsets into nodes
+    std::vector<int32_t> nodes;
+};
+
+// Builds the adjacency of the entries. Several entries joining the same two rows (in either
+// direction) describe one coefficient: duplicateOf[k] is the first such entry, or -1 when entry k
+// is that first one or joins a row to itself.
+Adjacency buildAdjacency(int32_t nRows, int32_t nOffDiag, const int* row, const int* col,
+                         std::vector<int32_t>& duplicateOf) {
+    // Each entry appears in both rows' lists, tagged with its number so that the first of any
+    // repeated pair is known.
+    std::vector<int32_t> count(nRows + 1, 0);
+    for (int32_t k = 0; k < nOffDiag; ++k) {
+        if (row[k] == col[k])
+            continue;
+        ++count[row[k] + 1];
+        ++count[col[k] + 1];
+    }
+    for (int32_t r = 0; r < nRows; ++r)
+        count[r + 1] += count[r];
+    std::vector<int32_t> fill(count.begin(), count.end() - 1);
+    std::vector<int32_t> neighbour(count[nRows]);
+    std::vector<int32_t> entry(count[nRows]);
+    for (int32_t k = 0; k < nOffDiag; ++k) {
+        const int32_t a = row[k];
+        const int32_t b = col[k];
+        if (a == b)
+            continue;
+        neighbour[fill[a]] = b;
+        entry[fill[a]++] = k;
+        neighbour[fill[b]] = a;
+        entry[fill[b]++] = k;
+    }
+
+    // Keep the first entry of each pair; entries come in ascending order within a row, so the
+    // first one met is the lowest-numbered and both rows agree on it.
+    duplicateOf.assign(nOffDiag, -1);
+    std::vector<int32_t> seenInRow(nRows, -1);
+    std::vector<int32_t> seenEntry(nRows, -1);
+    Adjacency adj;
+    adj.start.assign(nRows + 1, 0);
+    adj.nodes.reserve(count[nRows]);
+    for (int32_t r = 0; r < nRows; ++r) {
+        for (int32_t i = count[r]; i < count[r + 1]; ++i) {
+            const int32_t c = neighbour[i];
+            if (seenInRow[c] == r) {
+                duplicateOf[entry[i]] = seenEntry[c];
+                continue;
+            }
+            seenInRow[c] = r;
+            seenEntry[c] = entry[i];
+            adj.nodes.push_back(c);
+        }
+        // Sorted lists make the ordering independent of the order the entries came in.
+        std::sort(adj.nodes.begin() + adj.start[r], adj.nodes.end());
+        adj.start[r + 1] = static_cast<int32_t>(adj.nodes.size());
+    }
+    return adj;
+}
+
+// Multiple minimum degree ordering on the quotient graph. Eliminated nodes become elements that
+// stand for the cliques they create; nodes with identical neighbourhoods are merged into one
+// supernode and numbered together; degrees are external degrees (neighbours outside the node's
+// own supernode). One node is eliminated between degree updates, the most careful setting of the
+// multiple elimination tolerance.
+void orderByMinimumDegree(const Adjacency& adj, std::vector<int32_t>& perm,
+                          std::vector<int32_t>& invp) {
+    const int32_t n = static_cast<int32_t>(adj.start.size()) - 1;
+    enum : uint8_t { VARIABLE, ELEMENT, ABSORBED, MERGED };
+
+    std::vector<std::vector<int32_t>> varAdj(n);   // neighbouring uneliminated nodes
+    std::vector<std::vector<int32_t>> elemAdj(n);  // neighbouring elements
+    std::vector<std::vector<int32_t>> elemVars(n); // the nodes an element joins
+    std::vector<uint8_t> status(n, VARIABLE);
+    std::vector<int32_t> weight(n, 1); // nodes in a supernode, 0 once merged away
+    std::vector<int32_t> memberNext(n, -1);
+    std::vector<int32_t> memberLast(n);
+    std::vector<int32_t> degree(n);
+    std::vector<int32_t> head(n + 1, -1);
+    std::vector<int32_t> next(n, -1);
+    std::vector<int32_t> prev(n, -1);
+    std::vector<int64_t> mark(n, 0);
+    int64_t tag = 0;
+    int32_t minDegree = n;
+
+    auto insert = [&](int32_t v, int32_t d) {
+        degree[v] = d;
+        prev[v] = -1;
+        next[v] = head[d];
+        if (head[d] >= 0)
+            prev[head[d]] = v;
+        head[d] = v;
+        minDegree = std::min(minDegree, d);
+    };
+    auto remove = [&](int32_t v) {
+        if (prev[v] >= 0)
+            next[prev[v]] = next[v];
+        else
+            head[degree[v]] = next[v];
+        if (next[v] >= 0)
+            prev[next[v]] = prev[v];
+    };
+
+    for (int32_t v = 0; v < n; ++v) {
+        varAdj[v].assign(adj.nodes.begin() + adj.start[v], adj.nodes.begin() + adj.start[v + 1]);
+        memberLast[v] = v;
+        insert(v, adj.start[v + 1] - adj.start[v]);
+    }
+
+    std::vector<int32_t> reach;
+    std::vector<std::pair<uint64_t, int32_t>> hashed;
+    int32_t position = 0;
+    while (position < n) {
+        // Pick a node of least degree and number it with the nodes merged into it.
+        while (head[minDegree] < 0)
+            ++minDegree;
+        const int32_t p = head[minDegree];
+        remove(p);
+        for (int32_t m = p; m >= 0; m = memberNext[m]) {
+            perm[position] = m;
+            invp[m] = position++;
+        }
+
+        // Its reach (neighbours directly and through its elements) becomes the new element p;
+        // the elements it touched are absorbed into p.
+        status[p] = ELEMENT;
+        mark[p] = ++tag;
+        reach.clear();
+        for (int32_t k : varAdj[p])
+            if (status[k] == VARIABLE && mark[k] != tag) {
+                mark[k] = tag;
+                reach.push_back(k);
+            }
+        for (int32_t e : elemAdj[p]) {
+            if (status[e] != ELEMENT)
+                continue;
+            for (int32_t k : elemVars[e])
+                if (status[k] == VARIABLE && mark[k] != tag) {
+                    mark[k] = tag;
+                    reach.push_back(k);
+                }
+            status[e] = ABSORBED;
+            std::vector<int32_t>().swap(elemVars[e]);
+        }
+        std::vector<int32_t>().swap(varAdj[p]);
+        std::vector<int32_t>().swap(elemAdj[p]);
+
+        // Every node of the reach now meets the others through p: drop them (and p, and the
+        // absorbed elements) from its own lists and give it p instead.
+        for (int32_t j : reach) {
+            remove(j);
+            auto& elems = elemAdj[j];
+            elems.erase(std::remove_if(elems.begin(), elems.end(),
+                                       [&](int32_t e) { return status[e] != ELEMENT; }),
+                        elems.end());
+            elems.push_back(p);
+            auto& vars = varAdj[j];
+            vars.erase(std::remove_if(vars.begin(), vars.end(),
+                                      [&](int32_t k) {
+                                          return status[k] != VARIABLE || mark[k] == tag;
+                                      }),
+                       vars.end());
+        }
+
+        // Nodes of the reach whose lists are now the same cannot be told apart by any later
+        // elimination: merge them so they are numbered together and counted once.
+        hashed.clear();
+        for (int32_t j : reach) {
+            uint64_t h = 0;
+            for (int32_t k : varAdj[j])
+                h += static_cast<uint64_t>(k);
+            for (int32_t e : elemAdj[j])
+                h += static_cast<uint64_t>(e);
+            hashed.emplace_back(h, j);
+        }
+        std::sort(hashed.begin(), hashed.end());
+        for (size_t a = 0; a < hashed.size(); ++a) {
+            const int32_t i = hashed[a].second;
+            if (status[i] != VARIABLE)
+                continue;
+            bool marked = false;
+            for (size_t b = a + 1; b < hashed.size() && hashed[b].first == hashed[a].first; ++b) {
+                const int32_t j = hashed[b].second;
+                if (status[j] != VARIABLE || varAdj[j].size() != varAdj[i].size() ||
+                    elemAdj[j].size() != elemAdj[i].size())
+                    continue;
+                if (!marked) {
+                    ++tag;
+                    for (int32_t k : varAdj[i])
+                        mark[k] = tag;
+                    for (int32_t e : elemAdj[i])
+                        mark[e] = tag;
+                    marked = true;
+                }
+                const auto inSet = [&](int32_t k) { return mark[k] == tag; };
+                if (!std::all_of(varAdj[j].begin(), varAdj[j].end(), inSet) ||
+                    !std::all_of(elemAdj[j].begin(), elemAdj[j].end(), inSet))
+                    continue;
+                weight[i] += weight[j];
+                weight[j] = 0;
+                status[j] = MERGED;
+                memberNext[memberLast[i]] = j;
+                memberLast[i] = memberLast[j];
+                std::vector<int32_t>().swap(varAdj[j]);
+                std::vector<int32_t>().swap(elemAdj[j]);
+            }
+        }
+
+        auto& members = elemVars[p];
+        for (int32_t j : reach)
+            if (status[j] == VARIABLE)
+                members.push_back(j);
+
+        // Exact external degrees of the nodes whose neighbourhood changed; element lists shed
+        // the nodes eliminated or merged since they were last read.
+        for (int32_t j : members) {
+            mark[j] = ++tag;
+            int32_t d = 0;
+            for (int32_t k : varAdj[j])
+                if (status[k] == VARIABLE && mark[k] != tag) {
+                    mark[k] = tag;
+                    d += weight[k];
+                }
+            for (int32_t e : elemAdj[j]) {
+                auto& vars = elemVars[e];
+                size_t kept = 0;
+                for (int32_t k : vars) {
+                    if (status[k] != VARIABLE)
+                        continue;
+                    vars[kept++] = k;
+                    if (mark[k] != tag) {
+                        mark[k] = tag;
+                        d += weight[k];
+                    }
+                }
+                vars.resize(kept);
+            }
+            insert(j, d);
+        }
+    }
+}
+
+// Symbolic factorisation: the row positions of every column of the factor, found column by
+// column from the matrix's own entries and the columns that the elimination tree hangs below.
+// A column whose rows are those of one earlier column less its first row keeps no list of its
+// own but points into that column's list. Returns false when the factor cannot be indexed by
+// 32-bit places.
+bool findFactorStructure(const Adjacency& adj, const std::vector<int32_t>& perm,
+                         const std::vector<int32_t>& invp, std::vector<int32_t>& xlnz,
+                         std::vector<int32_t>& xnzsub, std::vector<int32_t>& nzsub) {
+    const int32_t n = static_cast<int32_t>(perm.size());
+    xlnz.assign(n + 1, 0);
+    xnzsub.assign(n + 1, 0);
+    nzsub.clear();
+    std::vector<int32_t> childHead(n, -1);
+    std::vector<int32_t> childNext(n, -1);
+    std::vector<int32_t> marker(n, -1);
+    std::vector<int32_t> rows;
+    int64_t nnz = 0;
+    for (int32_t c = 0; c < n; ++c) {
+        rows.clear();
+        marker[c] = c;
+        const int32_t node = perm[c];
+        for (int32_t i = adj.start[node]; i < adj.start[node + 1]; ++i) {
+            const int32_t r = invp[adj.nodes[i]];
+            if (r > c && marker[r] != c) {
+                marker[r] = c;
+                rows.push_back(r);
+            }
+        }
+        // Columns whose first row is c pass the rest of their rows on to column c.
+        int32_t widest = -1;
+        int32_t widestCount = 0;
+        for (int32_t j = childHead[c]; j >= 0; j = childNext[j]) {
+            const int32_t cnt = xlnz[j + 1] - xlnz[j];
+            const int32_t* sub = nzsub.data() + xnzsub[j];
+            for (int32_t t = 1; t < cnt; ++t)
+                if (marker[sub[t]] != c) {
+                    marker[sub[t]] = c;
+                    rows.push_back(sub[t]);
+                }
+            if (cnt > widestCount) {
+                widest = j;
+                widestCount = cnt;
+            }
+        }
+
+        const int32_t count = static_cast<int32_t>(rows.size());
+        if (widest >= 0 && count == widestCount - 1) {
+            xnzsub[c] = xnzsub[widest] + 1;
+        } else {
+            std::sort(rows.begin(), rows.end());
+            xnzsub[c] = static_cast<int32_t>(nzsub.size());
+            nzsub.insert(nzsub.end(), rows.begin(), rows.end());
+        }
+        nnz += count;
+        if (nnz > std::numeric_limits<int32_t>::max())
+            return false;
+        xlnz[c + 1] = static_cast<int32_t>(nnz);
+        if (count > 0) {
+            const int32_t parent = nzsub[xnzsub[c]];
+            childNext[c] = childHead[parent];
+            childHead[parent] = c;
+        }
+    }
+    xnzsub[n] = static_cast<int32_t>(nzsub.size());
+    return true;
+}
+
+} // namespace
+
+int SparspakSolver::init(int nRows_, int nOffDiag_, const int* offDiagRow, const int* offDiagCol) {
+    clear();
+    if (nRows_ < 0 || nOffDiag_ < 0 || (nOffDiag_ > 0 && (!offDiagRow || !offDiagCol)))
+        return 0;
+    for (int k = 0; k < nOffDiag_; ++k)
+        if (offDiagRow[k] < 0 || offDiagRow[k] >= nRows_ || offDiagCol[k] < 0 ||
+            offDiagCol[k] >= nRows_)
+            return 0;
+
+    // Running out of memory while the structure is built is an init failure that the caller
+    // reports; the partly built arrays are released and the solver stays uninitialised.
+    try {
+        std::vector<int32_t> duplicateOf;
+        Adjacency adj = buildAdjacency(nRows_, nOffDiag_, offDiagRow, offDiagCol, duplicateOf);
+
+        perm.assign(nRows_, 0);
+        invp.assign(nRows_, 0);
+        orderByMinimumDegree(adj, perm, invp);
+        if (!findFactorStructure(adj, perm, invp, xlnz, xnzsub, nzsub)) {
+            clear();
+            return 0;
+        }
+        std::vector<int32_t>().swap(adj.start);
+        std::vector<int32_t>().swap(adj.nodes);
+
+        // Each coefficient lives in column min(pi, pj) at row max(pi, pj) of the factor.
+        offDiagPos.assign(nOffDiag_, -1);
+        for (int k = 0; k < nOffDiag_; ++k) {
+            if (offDiagRow[k] == offDiagCol[k] || duplicateOf[k] >= 0)
+                continue;
+            const int32_t pi = invp[offDiagRow[k]];
+            const int32_t pj = invp[offDiagCol[k]];
+            const int32_t c = std::min(pi, pj);
+            const int32_t r = std::max(pi, pj);
+            const int32_t* sub = nzsub.data() + xnzsub[c];
+            const int32_t* found = std::lower_bound(sub, sub + (xlnz[c + 1] - xlnz[c]), r);
+            offDiagPos[k] = xlnz[c] + static_cast<int32_t>(found - sub);
+        }
+        for (int k = 0; k < nOffDiag_; ++k)
+            if (duplicateOf[k] >= 0)
+                offDiagPos[k] = offDiagPos[duplicateOf[k]];
+
+        nnzL = xlnz[nRows_];
+        lnz.assign(nnzL, 0.0);
+        diag.assign(nRows_, 0.0);
+        rhs.assign(nRows_, 0.0);
+        temp.assign(nRows_, 0.0);
+        link.assign(nRows_, -1);
+        first.assign(nRows_, 0);
+    } catch (const std::bad_alloc&) {
+        clear();
+        return 0;
+    }
+    nRows = nRows_;
+    nOffDiag = nOffDiag_;
+    initialised = true;
+    return 1;
+}
+
+void SparspakSolver::clear() {
+    initialised = false;
+    nRows = 0;
+    nOffDiag = 0;
+    nnzL = 0;
+    for (auto* v : {&perm, &invp, &xlnz, &xnzsub, &nzsub, &offDiagPos, &link, &first})
+        std::vector<int32_t>().swap(*v);
+    for (auto* v : {&lnz, &diag, &rhs, &temp})
+        std::vector<double>().swap(*v);
+}
+
+void SparspakSolver::reset() {
+    std::fill(diag.begin(), diag.end(), 0.0);
+    std::fill(rhs.begin(), rhs.end(), 0.0);
+    std::fill(lnz.begin(), lnz.end(), 0.0);
+}
+
+int SparspakSolver::solve(int, double* x) {
+    if (!initialised)
+        throw SystemError(SystemError::SOLVER_NOT_INITIALIZED);
+    const int32_t failed = factorise();
+    if (failed >= 0)
+        return perm[failed];
+    substitute();
+    for (int32_t r = 0; r < nRows; ++r)
+        x[r] = rhs[invp[r]];
+    return -1;
+}
+
+// Left-looking column Cholesky. Each finished column j waits in the list of the next row it
+// reaches; when that row's column k comes up, j contributes its l(k,j) multiples and moves on to
+// its next row. The link array serves as list heads for columns not yet reached and as list
+// links for finished columns, so no column is visited that does not update k.
+int32_t SparspakSolver::factorise() {
+    const int32_t n = nRows;
+    const int32_t* colStart = xlnz.data();
+    const int32_t* subStart = xnzsub.data();
+    const int32_t* sub = nzsub.data();
+    double* l = lnz.data();
+    double* d = diag.data();
+    double* acc = temp.data();
+    int32_t* lnk = link.data();
+    int32_t* fst = first.data();
+
+    std::fill(link.begin(), link.end(), -1);
+    for (int32_t k = 0; k < n; ++k) {
+        // Updates from the earlier columns with a nonzero in row k.
+        double pivot = d[k];
+        int32_t j = lnk[k];
+        while (j >= 0) {
+            const int32_t nextColumn = lnk[j];
+            const int32_t begin = fst[j];
+            const int32_t end = colStart[j + 1];
+            const int32_t* rows = sub + subStart[j] - colStart[j];
+            const double ljk = l[begin];
+            pivot -= ljk * ljk;
+            for (int32_t i = begin + 1; i < end; ++i)
+                acc[rows[i]] += ljk * l[i];
+            if (begin + 1 < end) {
+                fst[j] = begin + 1;
+                const int32_t r = rows[begin + 1];
+                lnk[j] = lnk[r];
+                lnk[r] = j;
+            }
+            j = nextColumn;
+        }
+
+        // A pivot that is not a positive finite number means the matrix is not positive
+        // definite (or carries a NaN); the accumulator is cleared for the next fill.
+        if (!(pivot > 0.0) || std::isinf(pivot)) {
+            std::fill(temp.begin(), temp.end(), 0.0);
+            return k;
+        }
+        pivot = std::sqrt(pivot);
+        d[k] = pivot;
+
+        // Column k of the factor, then its wait for the first row below the diagonal.
+        const int32_t begin = colStart[k];
+        const int32_t end = colStart[k + 1];
+        if (begin < end) {
+            const int32_t* rows = sub + subStart[k] - begin;
+            const double inverse = 1.0 / pivot;
+            for (int32_t i = begin; i < end; ++i) {
+                const int32_t r = rows[i];
+                l[i] = (l[i] - acc[r]) * inverse;
+                acc[r] = 0.0;
+            }
+            fst[k] = begin;
+            const int32_t r = rows[begin];
+            lnk[k] = lnk[r];
+            lnk[r] = k;
+        }
+    }
+    return -1;
+}
+
+void SparspakSolver::substitute() {
+    const int32_t n = nRows;
+    const int32_t* colStart = xlnz.data();
+    const int32_t* subStart = xnzsub.data();
+    const int32_t* sub = nzsub.data();
+    const double* l = lnz.data();
+    const double* d = diag.data();
+    double* b = rhs.data();
+
+    // Forward: L y = b.
+    for (int32_t k = 0; k < n; ++k) {
+        const double y = b[k] / d[k];
+        b[k] = y;
+        const int32_t* rows = sub + subStart[k] - colStart[k];
+        for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i)
+            b[rows[i]] -= l[i] * y;
+    }
+    // Backward: L' x = y.
+    for (int32_t k = n - 1; k >= 0; --k) {
+        double s = b[k];
+        const int32_t* rows = sub + subStart[k] - colStart[k];
+        for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i)
+            s -= l[i] * b[rows[i]];
+        b[k] = s / d[k];
+    }
+}

@@ -1,0 +1,82 @@
+// The sparse Cholesky solver of the node equations. Nodes are reordered once by multiple minimum
+// degree so that the factor stays sparse; the factor's structure is found symbolically at the
+// same time, so every trial only refills, factorises and substitutes in place.
+#pragma once
+
+#include "MatrixSolver.h"
+
+#include <cstdint>
+#include <vector>
+
+class SparspakSolver : public MatrixSolver {
+public:
+    SparspakSolver() = default;
+    ~SparspakSolver() override = default;
+
+    // Also returns 0 for a structure it cannot hold (negative counts, a row index outside
+    // 0..nRows-1, a factor too large to index). A failed init leaves the solver uninitialised.
+    int init(int nRows, int nOffDiag, const int* offDiagRow, const int* offDiagCol) override;
+    void reset() override;
+
+    double getDiag(int row) const override { return diag[invp[row]]; }
+    double getOffDiag(int k) const override {
+        const int32_t place = offDiagPos[k];
+        return place < 0 ? 0.0 : lnz[place];
+    }
+    double getRhs(int row) const override { return rhs[invp[row]]; }
+
+    void setDiag(int row, double value) override { diag[invp[row]] = value; }
+    void setRhs(int row, double value) override { rhs[invp[row]] = value; }
+    void addToDiag(int row, double value) override { diag[invp[row]] += value; }
+    // A link from a node back to itself has no coefficient: its terms cancel in the node's own
+    // equation, so the value is dropped.
+    void addToOffDiag(int k, double value) override {
+        const int32_t place = offDiagPos[k];
+        if (place >= 0)
+            lnz[place] += value;
+    }
+    void addToRhs(int row, double value) override { rhs[invp[row]] += value; }
+
+    // Throws SystemError SOLVER_NOT_INITIALIZED when init has not succeeded.
+    int solve(int n, double* x) override;
+    void debug() override {}
+
+    // Below-diagonal nonzeros of the factor: the fill that the ordering achieved.
+    int32_t factorNonzeros() const { return nnzL; }
+
+private:
+    // Cholesky factorisation in place; returns -1, or the position whose pivot failed.
+    int32_t factorise();
+    // Forward then backward substitution with the factor, in place in rhs.
+    void substitute();
+    void clear();
+
+    bool initialised = false;
+    int32_t nRows = 0;
+    int32_t nOffDiag = 0;
+    int32_t nnzL = 0;
+
+    // Positions are 0-based: perm[p] is the node eliminated at position p, invp[r] the position
+    // of node r.
+    std::vector<int32_t> perm;
+    std::vector<int32_t> invp;
+
+    // Factor columns by position: column c holds values lnz[xlnz[c] .. xlnz[c+1]) whose row
+    // positions are nzsub[xnzsub[c] ..], a list that columns with nested structure share.
+    std::vector<int32_t> xlnz;
+    std::vector<int32_t> xnzsub;
+    std::vector<int32_t> nzsub;
+
+    // Place in lnz of each off-diagonal entry; -1 for an entry joining a row to itself.
+    std::vector<int32_t> offDiagPos;
+
+    // Factorisation work: link[c] heads the list of earlier columns still to update column c,
+    // first[j] is the next unused place in column j.
+    std::vector<int32_t> link;
+    std::vector<int32_t> first;
+
+    std::vector<double> lnz;  // below-diagonal coefficients, overwritten by the factor
+    std::vector<double> diag; // diagonal by position, overwritten by the factor's diagonal
+    std::vector<double> rhs;  // right-hand side by position, overwritten by the solution
+    std::vector<double> temp; // update accumulator of the column being factorised
+};

@@ -1,0 +1,331 @@
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "Errors.h"
+#include "NodeFixture.h"
+
+namespace {
+
+class TankTest : public NodeFixture {
+protected:
+    // A cylindrical tank given as the tanks section gives it (levels above the bottom added to
+    // the elevation), converted and initialised.
+    Tank* cylinder(double elevation, double diameter, double minLevel, double initLevel,
+                   double maxLevel, double minVolume = 0.0) {
+        Tank* tank = addTank("T" + std::to_string(++count));
+        tank->elevation = elevation;
+        tank->diameter = diameter;
+        tank->minimumHead = elevation + minLevel;
+        tank->initialHead = elevation + initLevel;
+        tank->maximumHead = elevation + maxLevel;
+        tank->minimumVolume = minVolume;
+        tank->convertUnits(&net);
+        tank->initialize(&net);
+        return tank;
+    }
+    int count = 0;
+};
+
+TEST_F(TankTest, CylinderGeometry) {
+    useInternalUnits();
+    // area = pi d^2 / 4; volumes = area x level above the bottom, or the given minimum volume
+    // plus area x height above the minimum level.
+    struct Case {
+        double elevation, diameter, minLevel, initLevel, maxLevel, minVolume;
+        double area, minVol, volume, maxVol;
+    };
+    const Case cases[] = {
+        {0, 10, 10, 15, 20, 0, 78.53982, 785.3982, 1178.097, 1570.796},
+        {100, 10, 10, 15, 20, 0, 78.53982, 785.3982, 1178.097, 1570.796},
+        {50, 20, 2, 4, 10, 500, 314.1593, 500.0, 1128.319, 3013.274},
+        {0, 10, 0, 5, 8, 0, 78.53982, 0.0, 392.6991, 628.3185},
+    };
+    for (const Case& c : cases) {
+        Tank* tank = cylinder(c.elevation, c.diameter, c.minLevel, c.initLevel, c.maxLevel,
+                              c.minVolume);
+        SCOPED_TRACE(tank->name);
+        EXPECT_NEAR(tank->area, c.area, 1e-4);
+        EXPECT_NEAR(tank->minimumVolume, c.minVol, 1e-3);
+        EXPECT_NEAR(tank->volume, c.volume, 1e-3);
+        EXPECT_NEAR(tank->maximumVolume, c.maxVol, 1e-3);
+        EXPECT_DOUBLE_EQ(tank->head, c.elevation + c.initLevel);
+        EXPECT_DOUBLE_EQ(tank->pastHead, c.elevation + c.initLevel);
+        EXPECT_TRUE(tank->fixedGrade);
+        EXPECT_NEAR(tank->findHead(tank->volume), tank->head, 1e-9);
+    }
+}
+
+TEST_F(TankTest, ConvertsFromSiUnits) {
+    useInternalUnits();
+    net.units.factors[Units::LENGTH] = 0.3048;
+    net.units.factors[Units::VOLUME] = 0.0283168;
+    net.units.factors[Units::CONCEN] = 0.0353145;
+    net.options.valueOptions[Options::BULK_COEFF] = -0.5;
+    Tank* tank = addTank("T1");
+    tank->elevation = 30.48; // m
+    tank->diameter = 3.048;
+    tank->minimumHead = 30.48;
+    tank->initialHead = 33.528;
+    tank->maximumHead = 36.576;
+    tank->minimumVolume = 2.83168; // m^3
+    tank->initialQuality = 0.0353145;
+    tank->convertUnits(&net);
+
+    EXPECT_DOUBLE_EQ(tank->lengthFactor, 0.3048);
+    EXPECT_NEAR(tank->elevation, 100.0, 1e-9);
+    EXPECT_NEAR(tank->diameter, 10.0, 1e-9);
+    EXPECT_NEAR(tank->minimumHead, 100.0, 1e-9);
+    EXPECT_NEAR(tank->initialHead, 110.0, 1e-9);
+    EXPECT_NEAR(tank->maximumHead, 120.0, 1e-9);
+    EXPECT_NEAR(tank->minimumVolume, 100.0, 1e-9);
+    EXPECT_NEAR(tank->area, 78.53982, 1e-4);
+    EXPECT_NEAR(tank->initialQuality, 1.0, 1e-12);
+    EXPECT_DOUBLE_EQ(tank->bulkCoeff, -0.5);
+}
+
+TEST_F(TankTest, GivenBulkCoefficientIsKept) {
+    useInternalUnits();
+    net.options.valueOptions[Options::BULK_COEFF] = -0.5;
+    Tank* given = addTank("T1");
+    given->bulkCoeff = 0.0;
+    given->convertUnits(&net);
+    EXPECT_DOUBLE_EQ(given->bulkCoeff, 0.0);
+    EXPECT_FALSE(given->isReactive());
+
+    Tank* unset = addTank("T2");
+    unset->convertUnits(&net);
+    EXPECT_TRUE(unset->isReactive());
+}
+
+TEST_F(TankTest, VolumeCurveInUserUnits) {
+    useInternalUnits();
+    net.units.factors[Units::LENGTH] = 0.3048;
+    // Level in metres against volume in cubic metres: 100 m^2 up to 10 m, then 300 m^2.
+    Curve* curve = addCurve("V", {0, 10, 20}, {0, 1000, 4000});
+    Tank* tank = addTank("T1");
+    tank->volumeCurve = curve;
+    tank->elevation = 0;
+    tank->minimumHead = 2.0;
+    tank->initialHead = 5.0;
+    tank->maximumHead = 15.0;
+    tank->convertUnits(&net);
+    tank->initialize(&net);
+
+    const double m = 0.3048;
+    const double m3 = m * m * m;
+    EXPECT_NEAR(tank->area, 100.0 / (m * m), 1e-6);
+    EXPECT_NEAR(tank->minimumVolume, 200.0 / m3, 1e-6);
+    EXPECT_NEAR(tank->volume, 500.0 / m3, 1e-6);
+    EXPECT_NEAR(tank->maximumVolume, 2500.0 / m3, 1e-6);
+    EXPECT_NEAR(tank->findHead(2500.0 / m3), 15.0 / m, 1e-9);
+
+    tank->head = 12.0 / m;
+    tank->updateArea();
+    EXPECT_NEAR(tank->area, 300.0 / (m * m), 1e-6);
+}
+
+TEST_F(TankTest, Validation) {
+    useInternalUnits();
+    struct Case {
+        const char* label;
+        double diameter;
+        std::vector<double> x, y; // empty: no volume curve
+        double minHead, initHead, maxHead;
+        int code;                 // 0: passes
+        double expMin, expInit, expMax;
+    };
+    const Case cases[] = {
+        {"no diameter, no curve", 0, {}, {}, 10, 15, 20, 231, 0, 0, 0},
+        {"one-point curve", 0, {10}, {100}, 10, 15, 20, 231, 0, 0, 0},
+        {"level falls", 0, {0, 20, 10}, {0, 100, 200}, 10, 15, 20, 231, 0, 0, 0},
+        {"level repeats", 0, {0, 10, 10}, {0, 100, 200}, 10, 15, 20, 231, 0, 0, 0},
+        {"min above max", 10, {}, {}, 20, 15, 10, 225, 0, 0, 0},
+        {"initial above max", 10, {}, {}, 10, 25, 20, 0, 10, 20, 20},
+        {"initial below min", 10, {}, {}, 10, 5, 20, 0, 10, 10, 20},
+        {"levels inside", 10, {}, {}, 10, 15, 20, 0, 10, 15, 20},
+        {"curve narrows levels", 0, {12, 18}, {0, 600}, 10, 15, 20, 0, 12, 15, 18},
+        {"curve leaves no room", 0, {0, 5}, {0, 500}, 10, 15, 20, 225, 0, 0, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Tank* tank = addTank("T" + std::to_string(++n));
+        tank->diameter = c.diameter;
+        if (!c.x.empty()) tank->volumeCurve = addCurve("C" + std::to_string(n), c.x, c.y);
+        tank->minimumHead = c.minHead;
+        tank->initialHead = c.initHead;
+        tank->maximumHead = c.maxHead;
+        if (c.code != 0) {
+            try {
+                tank->validate();
+                ADD_FAILURE() << "no error raised";
+            } catch (NetworkError& e) {
+                EXPECT_EQ(e.code, c.code);
+                EXPECT_EQ(e.id, tank->name);
+            }
+        } else {
+            EXPECT_NO_THROW(tank->validate());
+            EXPECT_DOUBLE_EQ(tank->minimumHead, c.expMin);
+            EXPECT_DOUBLE_EQ(tank->initialHead, c.expInit);
+            EXPECT_DOUBLE_EQ(tank->maximumHead, c.expMax);
+        }
+    }
+}
+
+TEST_F(TankTest, UpdateVolumeStopsAtLimits) {
+    useInternalUnits();
+    // min volume 785.3982, max 1570.796, area 78.53982; start at 1178.097 (head 15).
+    struct Case {
+        const char* label;
+        double netInflow; // cfs
+        int dt;
+        double head;
+        double volume;
+    };
+    const Case cases[] = {
+        {"filling inside", 1.0, 100, 15.0 + 100.0 / 78.53982, 1278.097},
+        {"draining inside", -1.0, 100, 15.0 - 100.0 / 78.53982, 1078.097},
+        {"filling past max", 1.0, 500, 20.0, 1570.796},
+        {"draining past min", -1.0, 500, 10.0, 785.3982},
+        // 0.7 ft^3 above the minimum but still moving down at 1 cfs: put on the minimum now.
+        {"within one second of min", -1.0, 392, 10.0, 785.3982},
+        {"within one second of max", 1.0, 392, 20.0, 1570.796},
+        {"standing still", 0.0, 3600, 15.0, 1178.097},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Tank* tank = addTank("T" + std::to_string(++n));
+        tank->diameter = 10;
+        tank->minimumHead = 10;
+        tank->initialHead = 15;
+        tank->maximumHead = 20;
+        tank->convertUnits(&net);
+        tank->initialize(&net);
+        tank->outflow = c.netInflow;
+        tank->updateVolume(c.dt);
+        EXPECT_NEAR(tank->head, c.head, 1e-4);
+        EXPECT_NEAR(tank->volume, c.volume, 1e-3);
+    }
+}
+
+TEST_F(TankTest, TimeToVolume) {
+    useInternalUnits();
+    Tank* tank = addTank("T1");
+    tank->diameter = 10;
+    tank->minimumHead = 10;
+    tank->initialHead = 15;
+    tank->maximumHead = 20;
+    tank->convertUnits(&net);
+    tank->initialize(&net); // volume 1178.097, limits 785.3982 and 1570.796
+
+    struct Case {
+        const char* label;
+        double netInflow;
+        double target;
+        int seconds;
+    };
+    const Case cases[] = {
+        {"filling to max", 2.0, 1570.796, 196},      // 392.699 / 2 = 196.35
+        {"draining to min", -2.0, 785.3982, 196},
+        {"rounds to nearest", 1.0, 1178.097 + 10.6, 11},
+        {"target above max is max", 1.0, 1e9, 393},   // 392.699 + 0.5
+        {"filling, target below", 1.0, 1000.0, -1},
+        {"draining, target above", -1.0, 1500.0, -1},
+        {"standing still", 0.0, 1500.0, -1},
+        {"just short of it", 1.0, 1178.0973, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        tank->outflow = c.netInflow;
+        EXPECT_EQ(tank->timeToVolume(c.target), c.seconds);
+    }
+}
+
+TEST_F(TankTest, TimeBeyondTheClockIsNoEvent) {
+    useInternalUnits();
+    Tank* tank = addTank("T1");
+    tank->diameter = 1000;
+    tank->minimumHead = 0;
+    tank->initialHead = 1;
+    tank->maximumHead = 100;
+    tank->convertUnits(&net);
+    tank->initialize(&net);
+    // About 7.8e7 ft^3 to fill at 1e-6 cfs: 7.8e13 s, far past 2^31.
+    tank->outflow = 1e-6;
+    EXPECT_EQ(tank->timeToVolume(tank->maximumVolume), -1);
+    // Just inside the clock still counts.
+    tank->outflow = (tank->maximumVolume - tank->volume) / 2.0e9;
+    EXPECT_EQ(tank->timeToVolume(tank->maximumVolume), 2000000000);
+}
+
+TEST_F(TankTest, ZeroAreaGivesFiniteHeads) {
+    useInternalUnits();
+    Tank* tank = addTank("T1");
+    tank->minimumHead = 10;
+    tank->initialHead = 15;
+    tank->maximumHead = 20;
+    tank->convertUnits(&net); // diameter 0: area 0
+    tank->initialize(&net);
+    EXPECT_DOUBLE_EQ(tank->area, 0.0);
+    EXPECT_TRUE(std::isfinite(tank->findHead(100.0)));
+    tank->outflow = 1.0;
+    tank->updateVolume(60);
+    EXPECT_TRUE(std::isfinite(tank->head));
+}
+
+TEST_F(TankTest, ClosedWhenFullAndFillingOrEmptyAndDraining) {
+    Tank* tank = addTank("T1");
+    tank->minimumHead = 10;
+    tank->maximumHead = 20;
+    struct Case {
+        double head;
+        double flowAway; // flow of one of its links, positive away from the tank
+        bool fixed;
+        bool closed;
+    };
+    const Case cases[] = {
+        {20, -1, true, true},  {20, 1, true, false}, {10, 1, true, true},
+        {10, -1, true, false}, {15, 1, true, false}, {20, -1, false, false},
+        {25, -1, true, true},  {5, 1, true, true},
+    };
+    for (const Case& c : cases) {
+        tank->head = c.head;
+        tank->fixedGrade = c.fixed;
+        EXPECT_EQ(tank->isClosed(c.flowAway), c.closed)
+            << "head " << c.head << " flow " << c.flowAway << " fixed " << c.fixed;
+    }
+    tank->head = 20;
+    EXPECT_TRUE(tank->isFull());
+    EXPECT_FALSE(tank->isEmpty());
+    tank->head = 10;
+    EXPECT_TRUE(tank->isEmpty());
+}
+
+TEST_F(TankTest, RefersToItsVolumeCurve) {
+    Curve* curve = addCurve("V", {0, 10}, {0, 100});
+    Curve* other = addCurve("W", {0, 10}, {0, 100});
+    Tank* tank = addTank("T1");
+    EXPECT_FALSE(tank->refersTo(curve));
+    tank->volumeCurve = curve;
+    EXPECT_TRUE(tank->refersTo(curve));
+    EXPECT_FALSE(tank->refersTo(other));
+    EXPECT_FALSE(tank->refersTo(nullptr));
+    EXPECT_FALSE(tank->refersTo(tank));
+    EXPECT_FALSE(net.removeCurve(curve));
+    EXPECT_TRUE(net.removeCurve(other));
+}
+
+TEST_F(TankTest, ConstructedAsFixedGrade) {
+    Tank* tank = addTank("T1");
+    EXPECT_EQ(tank->type(), Node::TANK);
+    EXPECT_TRUE(tank->fixedGrade);
+    EXPECT_DOUBLE_EQ(tank->bulkCoeff, UNSET_VALUE);
+    EXPECT_DOUBLE_EQ(tank->lengthFactor, 1.0);
+    tank->fixedGrade = false;
+    tank->setFixedGrade();
+    EXPECT_TRUE(tank->fixedGrade);
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+"""The module, the project and the project proxy: codes of every project operation."""
+
+import gc
+
+import pytest
+
+import dadoruvudar
+
+
+def test_module_identity():
+    assert dadoruvudar.__doc__ == "AqNetwork Python API"
+    assert dadoruvudar.WhoAmI() == "AqNetwork Python API"
+    assert dadoruvudar.WhoAmI.__doc__ in (None, "", "WhoAmI() -> str\n")
+
+
+def test_fresh_project_codes():
+    p = dadoruvudar.project()
+    assert p.guid == "guid: todo"
+    assert p.run_solver(0) == 112
+    assert p.advance_solver(0) == 0
+    assert p.time_step == 0
+    assert p.init_solver(True) == 0
+    # initialising an empty project does nothing, so the solver is still not ready
+    assert p.run_solver(0) == 112
+    assert p.run_simulation() == 112
+    assert p.open_output("") == 0
+    assert p.save_output() == 0
+    assert p.write_report() == 310
+
+
+def test_operations_without_a_result_return_none(tmp_path):
+    p = dadoruvudar.project()
+    assert p.clear() is None
+    assert p.close_output() is None
+    assert p.write_summary() is None
+    assert p.write_results(0) is None
+    assert p.close_report() is None
+
+
+@pytest.mark.parametrize(
+    "name, code",
+    [
+        ("", 302),  # an empty name is no duplicate of the unset report name; the file is missing
+        ("/no/such/folder/net.inp", 302),
+    ],
+)
+def test_load_of_missing_files(name, code):
+    p = dadoruvudar.project()
+    assert p.load(name) == code
+    assert p.force_load(name) == code
+    assert p.init_solver(True) == 0  # still empty
+
+
+def test_report_and_input_names_must_differ(tmp_path, example_inp):
+    p = dadoruvudar.project()
+    report = tmp_path / "Report.TXT"
+    assert p.open_report(str(report)) == 0
+    assert report.exists()
+    # the same name in other letter case is the same file
+    assert p.load(str(tmp_path / "report.txt")) == 301
+    p.close_report()
+
+
+def test_report_on_the_input_file_is_refused(tmp_path, write_inp):
+    path = write_inp("[TITLE]\nx\n")
+    p = dadoruvudar.project()
+    assert p.load(path) == 0
+    assert p.open_report(path) == 301
+    assert p.write_report() == 310
+
+
+def test_report_that_cannot_be_opened():
+    p = dadoruvudar.project()
+    assert p.open_report("/no/such/folder/report.txt") == 303
+
+
+def test_output_on_the_input_file_is_refused(write_inp):
+    path = write_inp("[TITLE]\nx\n")
+    p = dadoruvudar.project()
+    assert p.load(path) == 0
+    assert p.open_output(path) == 301
+    assert p.open_output("/no/such/folder/out.bin") == 304
+
+
+def test_save_that_cannot_write_fails():
+    p = dadoruvudar.project()
+    assert p.save("/no/such/folder/saved.inp") == 308
+
+
+def test_proxy_without_project():
+    proxy = dadoruvudar.project_proxy()
+    assert proxy.get_real_object() == 0
+    assert proxy.network() is None
+    assert proxy.clear() is None
+    for call in (
+        lambda: proxy.load("x"),
+        lambda: proxy.force_load("x"),
+        lambda: proxy.save("x"),
+        lambda: proxy.init_solver(True),
+        lambda: proxy.run_solver(0),
+        lambda: proxy.advance_solver(0),
+        lambda: proxy.run_simulation(),
+        lambda: proxy.force_run_simulation("x", "y"),
+    ):
+        assert call() == 1
+    assert proxy.current_time == 0
+    assert proxy.time_step == 0
+
+
+def test_proxy_with_an_address_that_names_no_project():
+    proxy = dadoruvudar.project_proxy(123456)
+    assert proxy.get_real_object() == 123456
+    assert proxy.load("x") == 1
+    assert proxy.network() is None
+    proxy.set_real_object(0)
+    assert proxy.get_real_object() == 0
+
+
+def test_positional_arguments_only():
+    p = dadoruvudar.project()
+    with pytest.raises(TypeError):
+        p.run_solver()
+    with pytest.raises(TypeError):
+        p.load()
+
+
+def test_network_and_snapshot_are_kept_while_valid():
+    p = dadoruvudar.project()
+    net = p.network()
+    assert p.network() is net
+    snap = p.snapshot()
+    assert p.snapshot() is snap
+    assert snap.source is net
+
+
+def test_network_outlives_its_project_object_safely():
+    p = dadoruvudar.project()
+    net = p.network()
+    del p
+    gc.collect()
+    # the network keeps its project alive, so it is still usable
+    assert net is not None
+
+
+@pytest.mark.parametrize("event", ["clear", "load", "force_load", "force_run_simulation"])
+def test_objects_held_across_destruction_fail_cleanly(event, write_inp, tmp_path):
+    path = write_inp("[TITLE]\nheld\n")
+    p = dadoruvudar.project()
+    assert p.load(path) == 0
+    net = p.network()
+    snap = p.snapshot()
+    if event == "clear":
+        p.clear()
+    elif event == "load":
+        p.load(path)
+    elif event == "force_load":
+        p.force_load(path)
+    else:
+        p.force_run_simulation(path, str(tmp_path / "r.txt"))
+    with pytest.raises(RuntimeError, match="no longer valid"):
+        snap.source
+    # a new network object describes the engine as it is now
+    fresh = p.network()
+    assert fresh is not net
+    assert p.snapshot() is not snap

@@ -1,0 +1,46 @@
+// The operations that `project` and `project_proxy` share, with their docstrings, defined once
+// for both classes.
+#pragma once
+
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+namespace bindings {
+
+template <typename Class, typename Bound> void defineProjectOperations(Bound& cls) {
+    cls.def("force_run_simulation", &Class::forceRunSimulation,
+            "Convenient method to run complete simulation quickly, include loading INP-formatted "
+            "file, initializing and running solver")
+        .def("run_simulation", &Class::runSimulation,
+             "Convenient method to run complete simulation quickly, call after loading "
+             "INP-formatted file and initializing solver")
+        .def("load", &Class::load,
+             "Load an INP-formatted file and read in network data. Fail when meet errors")
+        .def("force_load", &Class::forceLoad,
+             "Force to load an INP-formatted file and read in network data, will ignore trivial "
+             "error. Fail when meet fatal errors")
+        .def("save", &Class::save, "Save a project's data to an INP-formatted text file")
+        .def("clear", &Class::clear,
+             "Clean all project's data, then you can call load() to read in new network data")
+        .def("init_solver", &Class::initSolver,
+             "Initialize project, call after load() and before runSolver()")
+        // The time and the step are read back through `current_time` and `time_step`.
+        .def("run_solver", [](Class& p, int) { return p.runSolver(); },
+             "Run a time point simulation, call advanceSolver() if there is an extended period "
+             "simulation")
+        .def("advance_solver", [](Class& p, int) { return p.advanceSolver(); },
+             "Advance to next time point, call it after runSolver(). Simulation finish when "
+             "output delta time is less than zero");
+}
+
+template <typename Class, typename Bound> void defineClockProperties(Bound& cls) {
+    cls.def_property_readonly("current_time", &Class::currentTime,
+                              "Simulation time reached by the last run_solver call (seconds)")
+        .def_property_readonly("time_step", &Class::timeStep,
+                               "Time step taken by the last advance_solver call (seconds); 0 "
+                               "when the simulation is finished");
+}
+
+inline const char* networkDoc() { return "Get network, access all elements from the entry"; }
+
+} // namespace bindings

@@ -1,11 +1,102 @@
 #include "InpFileReader.h"
 
-#include <fstream>
+#include <exception>
+#include <new>
 
 #include "Errors.h"
+#include "InpSection.h"
+#include "InputParser.h"
 #include "Network.h"
+#include "ObjectParser.h"
+#include "PropertyParser.h"
+#include "TextUtilities.h"
 
-void InpFileReader::readFile(const std::string& path, Network*) {
+namespace {
+
+const char* const WHITE_SPACE = " \t\n\r\v\f";
+
+} // namespace
+
+void InpFileReader::readFile(const std::string& path, Network* network) {
+    section = InpSection::NONE;
     std::ifstream file(path);
     if (!file.is_open()) throw FileError(FileError::CANNOT_OPEN_INPUT_FILE);
+    try {
+        ObjectParser objectParser(network);
+        parseFile(file, &objectParser);
+        PropertyParser propertyParser(network);
+        parseFile(file, &propertyParser);
+    } catch (HXerror& error) {
+        if (network) error.notify(network);
+        throw;
+    }
+}
+
+void InpFileReader::trimLine(std::string& line) {
+    const std::size_t comment = line.find(';');
+    if (comment != std::string::npos) line.erase(comment);
+    const std::size_t last = line.find_last_not_of(TextUtilities::TRIM_CHARACTERS);
+    line.erase(last == std::string::npos ? 0 : last + 1);
+}
+
+void InpFileReader::parseFile(std::ifstream& file, InputParser* parser) {
+    file.clear();
+    file.seekg(0);
+    section = InpSection::NONE;
+    Network* network = parser->getNetwork();
+
+    std::string line;
+    while (std::getline(file, line)) {
+        trimLine(line);
+        const std::size_t start = line.find_first_not_of(WHITE_SPACE);
+        if (start == std::string::npos) continue;
+        try {
+            if (line[start] == '[') {
+                const std::size_t end = line.find_first_of(WHITE_SPACE, start);
+                findSection(line.substr(start, end == std::string::npos ? end : end - start));
+            } else {
+                parser->parseLine(line, section);
+            }
+        } catch (HXerror& error) {
+            reportError(error, line, network);
+        } catch (const std::bad_alloc&) {
+            SystemError error(SystemError::OUT_OF_MEMORY);
+            reportError(error, line, network);
+        } catch (const std::exception& failure) {
+            InputError error(InputError::UNSPECIFIED, failure.what());
+            reportError(error, line, network);
+        } catch (...) {
+            // The parsers reach into element and library code whose failures need not be of a
+            // known type; one faulty line must neither end the load nor go unreported.
+            InputError error(InputError::UNSPECIFIED, "");
+            reportError(error, line, network);
+        }
+    }
+    if (errorCount > 0) throw InputError(InputError::ERRORS_IN_INPUT_DATA, "");
+}
+
+void InpFileReader::findSection(const std::string& word) {
+    const int code = TextUtilities::findKeywordNoCase(word, InpSection::keywords);
+    if (code < 0) throw InputError(InputError::INVALID_KEYWORD, word);
+    section = code;
+}
+
+// The log shows the error, where it was met and the line itself; an input error also carries
+// them for whoever reads the observer's copy.
+void InpFileReader::reportError(HXerror& error, const std::string& line, Network* network) {
+    ++errorCount;
+    if (!network) return;
+    const bool inSection = section >= 0 && section < InpSection::SECTION_COUNT;
+    network->msgLog << error.fullText;
+    if (inSection)
+        network->msgLog << " at following line of " << InpSection::keywords[section]
+                        << "] section:\n";
+    else
+        network->msgLog << " at following line of file:\n";
+    network->msgLog << line << "\n";
+    if (auto* inputError = dynamic_cast<InputError*>(&error)) {
+        if (inSection) inputError->section = std::string(InpSection::keywords[section]) + "]";
+        inputError->line = line;
+    }
+    error.notify(network);
 }

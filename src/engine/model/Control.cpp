@@ -215,13 +215,17 @@ int Control::timeToActive(Network& network, int t, int timeOfDay) {
 // Only valves hold their settings in internal units: pressures for PRV, PSV and PBV, a flow for
 // an FCV. Pump speeds, TCV loss coefficients and GPV curve indexes have no units.
 double Control::settingInUserUnits(Network& network) const {
-    if (link->type() != Link::VALVE) return setting;
+    if (link->type() != Link::VALVE)
+        return setting;
     switch (static_cast<const Valve*>(link)->valveType) {
     case Valve::PRV:
     case Valve::PSV:
-    case Valve::PBV: return setting * network.ucf(Units::PRESSURE);
-    case Valve::FCV: return setting * network.ucf(Units::FLOW);
-    default: return setting;
+    case Valve::PBV:
+        return setting * network.ucf(Units::PRESSURE);
+    case Valve::FCV:
+        return setting * network.ucf(Units::FLOW);
+    default:
+        return setting;
     }
 }
 

@@ -9,7 +9,7 @@ public:
     // The full demand of this category now; also kept in the record.
     double findFullDemand(double multiplier, double patternFactor);
 
-    double baseDemand = 0.0;          // cfs after conversion; user flow units before
-    double fullDemand = 0.0;          // cfs, the last computed
+    double baseDemand = 0.0;        // cfs after conversion; user flow units before
+    double fullDemand = 0.0;        // cfs, the last computed
     Pattern* timePattern = nullptr; // null: the caller's pattern factor applies
 };

@@ -17,7 +17,7 @@ public:
     // Discharge at pressure head h (ft); slope receives d(flow)/dh.
     double findFlowRate(double h, double& slope);
 
-    double flowCoeff = 0.0;         // cfs / ft^exponent after conversion
+    double flowCoeff = 0.0; // cfs / ft^exponent after conversion
     double exponent = 0.0;
     Pattern* timePattern = nullptr; // may be null
 };

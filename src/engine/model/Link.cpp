@@ -81,7 +81,8 @@ namespace {
 // A status outside the four codes (possible only through direct edits) shows as its number
 // rather than reading past the word table.
 std::string statusWord(int status) {
-    if (status >= Link::LINK_CLOSED && status <= Link::TEMP_CLOSED) return Link::statusWords[status];
+    if (status >= Link::LINK_CLOSED && status <= Link::TEMP_CLOSED)
+        return Link::statusWords[status];
     return std::to_string(status);
 }
 

@@ -45,7 +45,7 @@ public:
     virtual void setInitStatus(int status);
     virtual void setInitSetting(double setting);
     virtual void setResistance(Network* network);
-    virtual double getVelocity() const;                            // ft/s
+    virtual double getVelocity() const;                              // ft/s
     virtual double getReynolds(double flow, double viscosity) const; // flow in cfs, ft^2/s
     virtual double getResistance() const;
     virtual double getUnitHeadLoss() const;
@@ -84,8 +84,8 @@ public:
     int resultStatus() const;
 
     bool report = false;
-    Node* fromNode = nullptr; // flow is positive from this node...
-    Node* toNode = nullptr;   // ...to this one
+    Node* fromNode = nullptr;          // flow is positive from this node...
+    Node* toNode = nullptr;            // ...to this one
     int32_t initialStatus = LINK_OPEN; // LinkStatus at the start of a run
     double diameter = 0.0;             // ft
     double lossCoeff = 0.0;            // minor-loss coefficient K, dimensionless

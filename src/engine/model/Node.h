@@ -75,15 +75,15 @@ public:
     double elevation = 0.0; // ft; for a reservoir its head before the pattern
     double x = -1e20;       // map coordinates in the input's own unit; -1e20 when not given
     double y = -1e20;
-    double initialQuality = 0.0;    // internal concentration units
+    double initialQuality = 0.0;      // internal concentration units
     QualSource* qualSource = nullptr; // owned; null when the node has no quality source
-    bool fixedGrade = false;        // the head is fixed for the current time step
-    double head = 0.0;              // ft
-    double outflowGradient = 0.0;   // cfs/ft, d(outflow)/d(head)
-    double fullDemand = 0.0;        // cfs
-    double actualDemand = 0.0;      // cfs
-    double outflow = 0.0;           // cfs leaving the network here; a tank's net inflow
-    double quality = 0.0;           // internal concentration units
+    bool fixedGrade = false;          // the head is fixed for the current time step
+    double head = 0.0;                // ft
+    double outflowGradient = 0.0;     // cfs/ft, d(outflow)/d(head)
+    double fullDemand = 0.0;          // cfs
+    double actualDemand = 0.0;        // cfs
+    double outflow = 0.0;             // cfs leaving the network here; a tank's net inflow
+    double quality = 0.0;             // internal concentration units
 
     // Regions that hold the node; written by the regions, never cleared by the node.
     Region* waterDistributionArea = nullptr;

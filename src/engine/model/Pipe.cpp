@@ -61,7 +61,8 @@ double Pipe::getUnitHeadLoss() const {
 
 double Pipe::getSetting(Network* network) const {
     // A Darcy-Weisbach roughness is a length; give it back in the unit it was entered in.
-    if (network && isDarcyWeisbach(network)) return roughness * network->ucf(Units::LENGTH) * 1000.0;
+    if (network && isDarcyWeisbach(network))
+        return roughness * network->ucf(Units::LENGTH) * 1000.0;
     return roughness;
 }
 

@@ -34,13 +34,13 @@ public:
     double getVolume() const override;
 
     bool hasCheckValve = false;
-    double length = 0.0;     // ft
-    double roughness = 0.0;  // C (H-W), ft of absolute roughness (D-W) or n (C-M)
-    double resistance = 0.0; // set by the head-loss model; its unit depends on the model
-    double lossFactor = 0.0; // s^2/ft^5, minor loss = lossFactor * flow^2
+    double length = 0.0;             // ft
+    double roughness = 0.0;          // C (H-W), ft of absolute roughness (D-W) or n (C-M)
+    double resistance = 0.0;         // set by the head-loss model; its unit depends on the model
+    double lossFactor = 0.0;         // s^2/ft^5, minor loss = lossFactor * flow^2
     double leakCoeff1 = UNSET_VALUE; // as the leakage model reads it, in user units
     double leakCoeff2 = UNSET_VALUE;
-    double bulkCoeff = UNSET_VALUE;  // bulk reaction rate coefficient, as given
-    double wallCoeff = UNSET_VALUE;  // wall reaction rate coefficient, as given
-    double massTransferCoeff = 0.0;  // ft/s; kept for the object model only
+    double bulkCoeff = UNSET_VALUE; // bulk reaction rate coefficient, as given
+    double wallCoeff = UNSET_VALUE; // wall reaction rate coefficient, as given
+    double massTransferCoeff = 0.0; // ft/s; kept for the object model only
 };

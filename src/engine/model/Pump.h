@@ -44,7 +44,7 @@ public:
     double speed = 1.0;              // relative to the curve's speed; 0 means stopped
     Pattern* speedPattern = nullptr; // null when none
     PumpEnergyUsage energyUsage;
-    Curve* efficCurve = nullptr;     // efficiency (percent) against flow in user units; may be null
-    Pattern* costPattern = nullptr;  // energy price multipliers; null when none
-    double costPerKwh = 0.0;         // energy price; 0 falls back on the ENERGY_PRICE option
+    Curve* efficCurve = nullptr;    // efficiency (percent) against flow in user units; may be null
+    Pattern* costPattern = nullptr; // energy price multipliers; null when none
+    double costPerKwh = 0.0;        // energy price; 0 falls back on the ENERGY_PRICE option
 };

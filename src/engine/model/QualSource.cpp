@@ -31,9 +31,9 @@ bool QualSource::addSource(Node* node, int type, double baseStrength, Pattern* p
 double QualSource::setStrength(Node*) {
     strength = baseStrength;
     if (pattern) strength *= pattern->currentFactor();
-    // A mass injection is entered per minute; the simulator divides it by a flow per second.
-    if (type == MASS) strength /= SECONDS_PER_MINUTE;
-    else strength /= CUBIC_FEET_PER_LITRE;
+    // Concentrations go from mass per litre to mass per cubic foot. A mass injection is entered
+    // per minute, and the simulator divides it by a flow per second.
+    strength /= (type == MASS) ? SECONDS_PER_MINUTE : CUBIC_FEET_PER_LITRE;
     return strength;
 }
 
@@ -50,8 +50,9 @@ double QualSource::getQuality(Node* node) {
         case Node::JUNCTION:
             // Water entering the network here carries the source concentration; blend it with
             // what arrives through the links.
-            if (node->outflow < 0.0) quality = node->quality - (node->outflow / outflow) * strength;
-            else quality = node->quality;
+            if (node->outflow < 0.0) {
+                quality = node->quality - (node->outflow / outflow) * strength;
+            }
             break;
         case Node::TANK: quality = std::max(strength, node->quality); break;
         case Node::RESERVOIR: quality = strength; break;

@@ -1,8 +1,9 @@
 #include "Tank.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "Curve.h"
 #include "Errors.h"

@@ -2,7 +2,6 @@
 // (by its diameter) or shaped by a volume curve, between a minimum and a maximum level.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "Constants.h"
@@ -37,11 +36,11 @@ public:
     // Seconds until the volume reaches v; -1 when it never does at the present net inflow.
     int timeToVolume(double v) const;
 
-    double initialHead = 0.0;   // ft
-    double minimumHead = 0.0;   // ft
-    double maximumHead = 0.0;   // ft
-    double diameter = 0.0;      // ft, of a cylindrical tank
-    double minimumVolume = 0.0; // ft^3, at the minimum head
+    double initialHead = 0.0;       // ft
+    double minimumHead = 0.0;       // ft
+    double maximumHead = 0.0;       // ft
+    double diameter = 0.0;          // ft, of a cylindrical tank
+    double minimumVolume = 0.0;     // ft^3, at the minimum head
     double bulkCoeff = UNSET_VALUE; // bulk reaction rate coefficient, per day as given
     Curve* volumeCurve = nullptr;   // volume against level in user units; null: cylindrical
     TankMixing mixing;

@@ -133,7 +133,9 @@ void Valve::openValveHeadLoss(double resistance, double q) {
     }
 }
 
-void Valve::closedHeadLoss(double q) { HeadLossModel::closedLinkHeadLoss(q, headLoss, headLossGradient); }
+void Valve::closedHeadLoss(double q) {
+    HeadLossModel::closedLinkHeadLoss(q, headLoss, headLossGradient);
+}
 
 const Curve* Valve::headLossCurve(const Network* network) const {
     const int index = curveIndexOf(setting);

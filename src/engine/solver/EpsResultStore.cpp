@@ -18,20 +18,25 @@ constexpr double LINK_QUALITY_FACTOR = 0.0353145;
 
 } // namespace
 
-void EpsResultStore::attach(Network* net) {
+void EpsResultStore::attach(Network *net) {
     network = net;
     reset();
 }
 
 void EpsResultStore::indexElements() {
-    if (!network) return;
-    for (Link* link : network->links()) {
-        if (link->type() == Link::PUMP) pumpIndexes.push_back(link->index);
+    // The list describes the network as it is now, however often it is asked for.
+    pumpIndexes.clear();
+    if (!network)
+        return;
+    for (Link *link : network->links()) {
+        if (link->type() == Link::PUMP)
+            pumpIndexes.push_back(link->index);
     }
 }
 
 void EpsResultStore::recordPeriod() {
-    if (!network) return;
+    if (!network)
+        return;
     recordNodes();
     recordLinks();
 }
@@ -46,7 +51,7 @@ void EpsResultStore::recordNodes() {
     // them until the next reset.
     std::vector<NodeEpsRecord> block;
     block.reserve(static_cast<std::size_t>(network->count(Element::NODE)));
-    for (Node* node : network->nodes()) {
+    for (Node *node : network->nodes()) {
         NodeEpsRecord record;
         record.index = node->index;
         record.head = node->head * lengthUcf;
@@ -62,8 +67,8 @@ void EpsResultStore::recordNodes() {
     }
     nodeResults.push_back(std::move(block));
 
-    std::vector<NodeEpsRecord>& stored = nodeResults.back();
-    const std::vector<Node*>& nodes = network->nodes();
+    std::vector<NodeEpsRecord> &stored = nodeResults.back();
+    const std::vector<Node *> &nodes = network->nodes();
     for (std::size_t i = 0; i < stored.size(); ++i) {
         nodes[i]->results.push_back(&stored[i]);
     }
@@ -75,7 +80,7 @@ void EpsResultStore::recordLinks() {
 
     std::vector<LinkEpsRecord> block;
     block.reserve(static_cast<std::size_t>(network->count(Element::LINK)));
-    for (Link* link : network->links()) {
+    for (Link *link : network->links()) {
         LinkEpsRecord record;
         record.index = link->index;
         record.flow = link->flow * flowUcf;
@@ -84,7 +89,8 @@ void EpsResultStore::recordLinks() {
         record.velocity = link->getVelocity() * lengthUcf;
         // A pipe's loss per 1000 length units is the same number in either unit system.
         record.headLoss = link->getUnitHeadLoss();
-        if (link->type() != Link::PIPE) record.headLoss *= lengthUcf;
+        if (link->type() != Link::PIPE)
+            record.headLoss *= lengthUcf;
         record.status = link->status;
         record.setting = link->getSetting(network);
         record.quality = link->quality * LINK_QUALITY_FACTOR;
@@ -92,14 +98,14 @@ void EpsResultStore::recordLinks() {
     }
     linkResults.push_back(std::move(block));
 
-    std::vector<LinkEpsRecord>& stored = linkResults.back();
-    const std::vector<Link*>& links = network->links();
+    std::vector<LinkEpsRecord> &stored = linkResults.back();
+    const std::vector<Link *> &links = network->links();
     for (std::size_t i = 0; i < stored.size(); ++i) {
         links[i]->results.push_back(&stored[i]);
     }
 }
 
-PumpEnergyEpsRecord EpsResultStore::pumpEnergyRecord(int64_t index, const PumpEnergyUsage& usage,
+PumpEnergyEpsRecord EpsResultStore::pumpEnergyRecord(int64_t index, const PumpEnergyUsage &usage,
                                                      double runHours, int unitSystem) {
     double hours = (runHours == 0.0) ? 24.0 : runHours;
     double energyFactor = (unitSystem == Options::SI) ? SI_ENERGY_FACTOR : US_ENERGY_FACTOR;
@@ -115,29 +121,32 @@ PumpEnergyEpsRecord EpsResultStore::pumpEnergyRecord(int64_t index, const PumpEn
 }
 
 void EpsResultStore::finish(double runHours) {
-    if (!network) return;
+    if (!network)
+        return;
     // A run has one energy summary per pump, however often the end of the run is reported.
     pumpEnergy.clear();
     int unitSystem = network->option(Options::UNIT_SYSTEM);
-    const std::vector<Link*>& links = network->links();
+    const std::vector<Link *> &links = network->links();
     for (int64_t index : pumpIndexes) {
         // The links may have been edited since the run began; a position that no longer holds
         // a pump has nothing to report.
-        if (index < 0 || index >= static_cast<int64_t>(links.size())) continue;
-        Link* link = links[static_cast<std::size_t>(index)];
-        if (link->type() != Link::PUMP) continue;
-        const Pump* pump = static_cast<const Pump*>(link);
+        if (index < 0 || index >= static_cast<int64_t>(links.size()))
+            continue;
+        Link *link = links[static_cast<std::size_t>(index)];
+        if (link->type() != Link::PUMP)
+            continue;
+        const Pump *pump = static_cast<const Pump *>(link);
         pumpEnergy.push_back(pumpEnergyRecord(index, pump->energyUsage, runHours, unitSystem));
     }
 }
 
 void EpsResultStore::reset() {
     if (network) {
-        for (Node* node : network->nodes()) {
+        for (Node *node : network->nodes()) {
             node->results.clear();
             node->resultIndex = -1;
         }
-        for (Link* link : network->links()) {
+        for (Link *link : network->links()) {
             link->results.clear();
             link->resultIndex = -1;
         }

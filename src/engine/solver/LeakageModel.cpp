@@ -9,9 +9,11 @@ const double FAVAD_DISCHARGE_CONSTANT = 0.6 * std::sqrt(64.4);
 
 } // namespace
 
-LeakageModel* LeakageModel::create(std::string name, double lengthFactor, double flowFactor) {
-    if (name == "POWER") return new PowerLeakageModel(lengthFactor, flowFactor);
-    if (name == "FAVAD") return new FavadLeakageModel(lengthFactor);
+LeakageModel *LeakageModel::create(std::string name, double lengthFactor, double flowFactor) {
+    if (name == "POWER")
+        return new PowerLeakageModel(lengthFactor, flowFactor);
+    if (name == "FAVAD")
+        return new FavadLeakageModel(lengthFactor);
     return nullptr;
 }
 
@@ -24,10 +26,11 @@ PowerLeakageModel::PowerLeakageModel(double lengthFactor, double flowFactor) {
     pressureFactor = (lengthFactor == 1.0) ? 0.4333 : 0.3048;
 }
 
-double PowerLeakageModel::findFlow(double coeff1, double coeff2, double length,
-                                   double pressureHead, double& gradient) {
+double PowerLeakageModel::findFlow(double coeff1, double coeff2, double length, double pressureHead,
+                                   double &gradient) {
     gradient = 0.0;
-    if (pressureHead <= 0.0) return 0.0;
+    if (pressureHead <= 0.0)
+        return 0.0;
     double q = coeff1 * std::pow(pressureHead * pressureFactor, coeff2) * length * lengthFactor /
                1000.0 / flowFactor;
     gradient = q * coeff2 / pressureHead * 0.5;
@@ -38,10 +41,11 @@ double PowerLeakageModel::findFlow(double coeff1, double coeff2, double length,
 
 FavadLeakageModel::FavadLeakageModel(double lengthFactor) { this->lengthFactor = lengthFactor; }
 
-double FavadLeakageModel::findFlow(double coeff1, double coeff2, double length,
-                                   double pressureHead, double& gradient) {
+double FavadLeakageModel::findFlow(double coeff1, double coeff2, double length, double pressureHead,
+                                   double &gradient) {
     gradient = 0.0;
-    if (pressureHead <= 0.0) return 0.0;
+    if (pressureHead <= 0.0)
+        return 0.0;
     double q1 = std::pow(pressureHead, 0.5) * (coeff1 / lengthFactor * FAVAD_DISCHARGE_CONSTANT) *
                 length / 1000.0;
     double q2 = std::pow(pressureHead, 1.5) * (FAVAD_DISCHARGE_CONSTANT * coeff2) * length / 1000.0;

@@ -13,7 +13,6 @@ void MatrixSolver::debug() {}
 MatrixSolver* MatrixSolver::create(const std::string& name, std::ostream* log) {
     // The sparse solver keeps no log of its own: a failing pivot is reported by the caller.
     (void)log;
-    if (name == "SPARSPAK")
-        return new SparspakSolver();
+    if (name == "SPARSPAK") return new SparspakSolver();
     return nullptr;
 }

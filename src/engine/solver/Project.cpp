@@ -112,6 +112,7 @@ int Project::initSolver(bool initFlows) {
         solverInitialized = false;
         runFinished = false;
         network.validate();
+        checkTimeSteps();
         results.attach(&network);
         results.indexElements();
 
@@ -148,12 +149,27 @@ int Project::initSolver(bool initFlows) {
     return 0;
 }
 
+// Periods fall at the reporting start and every reporting step after it; a report step of 0
+// means the hydraulic step.
 bool Project::isPeriodTime(int t) const {
+    const int start = network.option(Options::REPORT_START);
+    if (t < start) return false;
     int step = network.option(Options::REPORT_STEP);
     if (step <= 0) step = network.option(Options::HYD_STEP);
-    // Without any step there is a single steady state, recorded at time 0.
-    if (step <= 0) return t == 0;
-    return t % step == 0;
+    // Without any step there is a single steady state, recorded at the start.
+    if (step <= 0) return t == start;
+    return (t - start) % step == 0;
+}
+
+// Steps that would stall the clock or divide by zero are refused before a run starts. A run of
+// duration 0 is a single steady state and needs no step.
+void Project::checkTimeSteps() const {
+    if (network.option(Options::TOTAL_DURATION) > 0 && network.option(Options::HYD_STEP) <= 0)
+        throw InputError(InputError::INVALID_TIME, "HYDRAULIC TIMESTEP");
+    if (network.option(Options::REPORT_STEP) < 0)
+        throw InputError(InputError::INVALID_TIME, "REPORT TIMESTEP");
+    if (network.option(Options::PATTERN_STEP) < 0)
+        throw InputError(InputError::INVALID_TIME, "PATTERN TIMESTEP");
 }
 
 int Project::runSolver(int& t) {

@@ -51,6 +51,7 @@ private:
     int loadFile(const std::string& inpFileName, bool force);
     int handle(HXerror& error);
     bool isPeriodTime(int t) const;
+    void checkTimeSteps() const;
     void finishRun();
     bool modelOptionsChanged() const;
 

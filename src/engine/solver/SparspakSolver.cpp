@@ -28,21 +28,18 @@ Adjacency buildAdjacency(int32_t nRows, int32_t nOffDiag, const int* row, const 
     // repeated pair is known.
     std::vector<int32_t> count(nRows + 1, 0);
     for (int32_t k = 0; k < nOffDiag; ++k) {
-        if (row[k] == col[k])
-            continue;
+        if (row[k] == col[k]) continue;
         ++count[row[k] + 1];
         ++count[col[k] + 1];
     }
-    for (int32_t r = 0; r < nRows; ++r)
-        count[r + 1] += count[r];
+    for (int32_t r = 0; r < nRows; ++r) count[r + 1] += count[r];
     std::vector<int32_t> fill(count.begin(), count.end() - 1);
     std::vector<int32_t> neighbour(count[nRows]);
     std::vector<int32_t> entry(count[nRows]);
     for (int32_t k = 0; k < nOffDiag; ++k) {
         const int32_t a = row[k];
         const int32_t b = col[k];
-        if (a == b)
-            continue;
+        if (a == b) continue;
         neighbour[fill[a]] = b;
         entry[fill[a]++] = k;
         neighbour[fill[b]] = a;
@@ -104,8 +101,7 @@ void orderByMinimumDegree(const Adjacency& adj, std::vector<int32_t>& perm,
         degree[v] = d;
         prev[v] = -1;
         next[v] = head[d];
-        if (head[d] >= 0)
-            prev[head[d]] = v;
+        if (head[d] >= 0) prev[head[d]] = v;
         head[d] = v;
         minDegree = std::min(minDegree, d);
     };
@@ -114,8 +110,7 @@ void orderByMinimumDegree(const Adjacency& adj, std::vector<int32_t>& perm,
             next[prev[v]] = next[v];
         else
             head[degree[v]] = next[v];
-        if (next[v] >= 0)
-            prev[next[v]] = prev[v];
+        if (next[v] >= 0) prev[next[v]] = prev[v];
     };
 
     for (int32_t v = 0; v < n; ++v) {
@@ -129,8 +124,7 @@ void orderByMinimumDegree(const Adjacency& adj, std::vector<int32_t>& perm,
     int32_t position = 0;
     while (position < n) {
         // Pick a node of least degree and number it with the nodes merged into it.
-        while (head[minDegree] < 0)
-            ++minDegree;
+        while (head[minDegree] < 0) ++minDegree;
         const int32_t p = head[minDegree];
         remove(p);
         for (int32_t m = p; m >= 0; m = memberNext[m]) {
@@ -149,8 +143,7 @@ void orderByMinimumDegree(const Adjacency& adj, std::vector<int32_t>& perm,
                 reach.push_back(k);
             }
         for (int32_t e : elemAdj[p]) {
-            if (status[e] != ELEMENT)
-                continue;
+            if (status[e] != ELEMENT) continue;
             for (int32_t k : elemVars[e])
                 if (status[k] == VARIABLE && mark[k] != tag) {
                     mark[k] = tag;
@@ -172,11 +165,10 @@ void orderByMinimumDegree(const Adjacency& adj, std::vector<int32_t>& perm,
                         elems.end());
             elems.push_back(p);
             auto& vars = varAdj[j];
-            vars.erase(std::remove_if(vars.begin(), vars.end(),
-                                      [&](int32_t k) {
-                                          return status[k] != VARIABLE || mark[k] == tag;
-                                      }),
-                       vars.end());
+            vars.erase(
+                std::remove_if(vars.begin(), vars.end(),
+                               [&](int32_t k) { return status[k] != VARIABLE || mark[k] == tag; }),
+                vars.end());
         }
 
         // Nodes of the reach whose lists are now the same cannot be told apart by any later
@@ -184,17 +176,14 @@ void orderByMinimumDegree(const Adjacency& adj, std::vector<int32_t>& perm,
         hashed.clear();
         for (int32_t j : reach) {
             uint64_t h = 0;
-            for (int32_t k : varAdj[j])
-                h += static_cast<uint64_t>(k);
-            for (int32_t e : elemAdj[j])
-                h += static_cast<uint64_t>(e);
+            for (int32_t k : varAdj[j]) h += static_cast<uint64_t>(k);
+            for (int32_t e : elemAdj[j]) h += static_cast<uint64_t>(e);
             hashed.emplace_back(h, j);
         }
         std::sort(hashed.begin(), hashed.end());
         for (size_t a = 0; a < hashed.size(); ++a) {
             const int32_t i = hashed[a].second;
-            if (status[i] != VARIABLE)
-                continue;
+            if (status[i] != VARIABLE) continue;
             bool marked = false;
             for (size_t b = a + 1; b < hashed.size() && hashed[b].first == hashed[a].first; ++b) {
                 const int32_t j = hashed[b].second;
@@ -203,10 +192,8 @@ void orderByMinimumDegree(const Adjacency& adj, std::vector<int32_t>& perm,
                     continue;
                 if (!marked) {
                     ++tag;
-                    for (int32_t k : varAdj[i])
-                        mark[k] = tag;
-                    for (int32_t e : elemAdj[i])
-                        mark[e] = tag;
+                    for (int32_t k : varAdj[i]) mark[k] = tag;
+                    for (int32_t e : elemAdj[i]) mark[e] = tag;
                     marked = true;
                 }
                 const auto inSet = [&](int32_t k) { return mark[k] == tag; };
@@ -225,8 +212,7 @@ void orderByMinimumDegree(const Adjacency& adj, std::vector<int32_t>& perm,
 
         auto& members = elemVars[p];
         for (int32_t j : reach)
-            if (status[j] == VARIABLE)
-                members.push_back(j);
+            if (status[j] == VARIABLE) members.push_back(j);
 
         // Exact external degrees of the nodes whose neighbourhood changed; element lists shed
         // the nodes eliminated or merged since they were last read.
@@ -242,8 +228,7 @@ void orderByMinimumDegree(const Adjacency& adj, std::vector<int32_t>& perm,
                 auto& vars = elemVars[e];
                 size_t kept = 0;
                 for (int32_t k : vars) {
-                    if (status[k] != VARIABLE)
-                        continue;
+                    if (status[k] != VARIABLE) continue;
                     vars[kept++] = k;
                     if (mark[k] != tag) {
                         mark[k] = tag;
@@ -311,8 +296,7 @@ bool findFactorStructure(const Adjacency& adj, const std::vector<int32_t>& perm,
             nzsub.insert(nzsub.end(), rows.begin(), rows.end());
         }
         nnz += count;
-        if (nnz > std::numeric_limits<int32_t>::max())
-            return false;
+        if (nnz > std::numeric_limits<int32_t>::max()) return false;
         xlnz[c + 1] = static_cast<int32_t>(nnz);
         if (count > 0) {
             const int32_t parent = nzsub[xnzsub[c]];
@@ -328,7 +312,9 @@ bool findFactorStructure(const Adjacency& adj, const std::vector<int32_t>& perm,
 
 int SparspakSolver::init(int nRows_, int nOffDiag_, const int* offDiagRow, const int* offDiagCol) {
     clear();
-    if (nRows_ < 0 || nOffDiag_ < 0 || (nOffDiag_ > 0 && (!offDiagRow || !offDiagCol)))
+    // Each entry is listed at both of its rows, so twice the entry count must stay indexable.
+    if (nRows_ < 0 || nOffDiag_ < 0 || nOffDiag_ > std::numeric_limits<int32_t>::max() / 2 ||
+        (nOffDiag_ > 0 && (!offDiagRow || !offDiagCol)))
         return 0;
     for (int k = 0; k < nOffDiag_; ++k)
         if (offDiagRow[k] < 0 || offDiagRow[k] >= nRows_ || offDiagCol[k] < 0 ||
@@ -354,8 +340,7 @@ int SparspakSolver::init(int nRows_, int nOffDiag_, const int* offDiagRow, const
         // Each coefficient lives in column min(pi, pj) at row max(pi, pj) of the factor.
         offDiagPos.assign(nOffDiag_, -1);
         for (int k = 0; k < nOffDiag_; ++k) {
-            if (offDiagRow[k] == offDiagCol[k] || duplicateOf[k] >= 0)
-                continue;
+            if (offDiagRow[k] == offDiagCol[k] || duplicateOf[k] >= 0) continue;
             const int32_t pi = invp[offDiagRow[k]];
             const int32_t pj = invp[offDiagCol[k]];
             const int32_t c = std::min(pi, pj);
@@ -365,8 +350,7 @@ int SparspakSolver::init(int nRows_, int nOffDiag_, const int* offDiagRow, const
             offDiagPos[k] = xlnz[c] + static_cast<int32_t>(found - sub);
         }
         for (int k = 0; k < nOffDiag_; ++k)
-            if (duplicateOf[k] >= 0)
-                offDiagPos[k] = offDiagPos[duplicateOf[k]];
+            if (duplicateOf[k] >= 0) offDiagPos[k] = offDiagPos[duplicateOf[k]];
 
         nnzL = xlnz[nRows_];
         lnz.assign(nnzL, 0.0);
@@ -392,8 +376,7 @@ void SparspakSolver::clear() {
     nnzL = 0;
     for (auto* v : {&perm, &invp, &xlnz, &xnzsub, &nzsub, &offDiagPos, &link, &first})
         std::vector<int32_t>().swap(*v);
-    for (auto* v : {&lnz, &diag, &rhs, &temp})
-        std::vector<double>().swap(*v);
+    for (auto* v : {&lnz, &diag, &rhs, &temp}) std::vector<double>().swap(*v);
 }
 
 void SparspakSolver::reset() {
@@ -403,14 +386,11 @@ void SparspakSolver::reset() {
 }
 
 int SparspakSolver::solve(int, double* x) {
-    if (!initialised)
-        throw SystemError(SystemError::SOLVER_NOT_INITIALIZED);
+    if (!initialised) throw SystemError(SystemError::SOLVER_NOT_INITIALIZED);
     const int32_t failed = factorise();
-    if (failed >= 0)
-        return perm[failed];
+    if (failed >= 0) return perm[failed];
     substitute();
-    for (int32_t r = 0; r < nRows; ++r)
-        x[r] = rhs[invp[r]];
+    for (int32_t r = 0; r < nRows; ++r) x[r] = rhs[invp[r]];
     return -1;
 }
 
@@ -441,8 +421,7 @@ int32_t SparspakSolver::factorise() {
             const int32_t* rows = sub + subStart[j] - colStart[j];
             const double ljk = l[begin];
             pivot -= ljk * ljk;
-            for (int32_t i = begin + 1; i < end; ++i)
-                acc[rows[i]] += ljk * l[i];
+            for (int32_t i = begin + 1; i < end; ++i) acc[rows[i]] += ljk * l[i];
             if (begin + 1 < end) {
                 fst[j] = begin + 1;
                 const int32_t r = rows[begin + 1];
@@ -495,15 +474,13 @@ void SparspakSolver::substitute() {
         const double y = b[k] / d[k];
         b[k] = y;
         const int32_t* rows = sub + subStart[k] - colStart[k];
-        for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i)
-            b[rows[i]] -= l[i] * y;
+        for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i) b[rows[i]] -= l[i] * y;
     }
     // Backward: L' x = y.
     for (int32_t k = n - 1; k >= 0; --k) {
         double s = b[k];
         const int32_t* rows = sub + subStart[k] - colStart[k];
-        for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i)
-            s -= l[i] * b[rows[i]];
+        for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i) s -= l[i] * b[rows[i]];
         b[k] = s / d[k];
     }
 }

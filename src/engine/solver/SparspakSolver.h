@@ -18,24 +18,34 @@ public:
     int init(int nRows, int nOffDiag, const int* offDiagRow, const int* offDiagCol) override;
     void reset() override;
 
-    double getDiag(int row) const override { return diag[invp[row]]; }
+    // Coefficient access maps a row to its position and an entry to its place in the factor.
+    // Before a successful init there is nothing to map: reads give 0 and writes are dropped, and
+    // solve reports the missing init.
+    double getDiag(int row) const override { return initialised ? diag[invp[row]] : 0.0; }
     double getOffDiag(int k) const override {
-        const int32_t place = offDiagPos[k];
+        const int32_t place = initialised ? offDiagPos[k] : -1;
         return place < 0 ? 0.0 : lnz[place];
     }
-    double getRhs(int row) const override { return rhs[invp[row]]; }
+    double getRhs(int row) const override { return initialised ? rhs[invp[row]] : 0.0; }
 
-    void setDiag(int row, double value) override { diag[invp[row]] = value; }
-    void setRhs(int row, double value) override { rhs[invp[row]] = value; }
-    void addToDiag(int row, double value) override { diag[invp[row]] += value; }
-    // A link from a node back to itself has no coefficient: its terms cancel in the node's own
-    // equation, so the value is dropped.
-    void addToOffDiag(int k, double value) override {
-        const int32_t place = offDiagPos[k];
-        if (place >= 0)
-            lnz[place] += value;
+    void setDiag(int row, double value) override {
+        if (initialised) diag[invp[row]] = value;
     }
-    void addToRhs(int row, double value) override { rhs[invp[row]] += value; }
+    void setRhs(int row, double value) override {
+        if (initialised) rhs[invp[row]] = value;
+    }
+    void addToDiag(int row, double value) override {
+        if (initialised) diag[invp[row]] += value;
+    }
+    // A link from a node back to itself has no coefficient (place -1): its terms cancel in the
+    // node's own equation, so the value is dropped.
+    void addToOffDiag(int k, double value) override {
+        const int32_t place = initialised ? offDiagPos[k] : -1;
+        if (place >= 0) lnz[place] += value;
+    }
+    void addToRhs(int row, double value) override {
+        if (initialised) rhs[invp[row]] += value;
+    }
 
     // Throws SystemError SOLVER_NOT_INITIALIZED when init has not succeeded.
     int solve(int n, double* x) override;

@@ -11,11 +11,11 @@ class TankMixing {
 public:
     enum MixingModel { MIX1, MIX2, FIFO, LIFO };
 
-    int32_t model = MIX1;          // one of MixingModel
-    double qualTolerance = 0.0;    // qualities closer than this count as equal (internal units)
-    double mixingFraction = 0.0;   // share of the maximum volume taken by the mixing zone (2COMP)
-    double tankQuality = 0.0;      // quality of the water leaving the tank (internal units)
-    double mixingVolume = 0.0;     // ft^3, maximum volume * mixingFraction
-    Segment* firstSegment = nullptr; // oldest water; the stagnant zone under 2COMP
-    Segment* lastSegment = nullptr;  // newest water; the mixing zone under 2COMP
+    int32_t model = MIX1;            // one of MixingModel
+    double qualTolerance = 0.0;      // qualities closer than this count as equal (internal units)
+    double mixingFraction = 0.0;     // share of the maximum volume taken by the mixing zone (2COMP)
+    double tankQuality = 0.0;        // quality of the water leaving the tank (internal units)
+    double mixingVolume = 0.0;       // ft^3, maximum volume * mixingFraction
+    Segment *firstSegment = nullptr; // oldest water; the stagnant zone under 2COMP
+    Segment *lastSegment = nullptr;  // newest water; the mixing zone under 2COMP
 };

@@ -13,21 +13,31 @@ protected:
         Curve* c = Curve::create(Curve::VOLUME, "C1", &pool);
         c->x = x;
         c->y = y;
+        made.push_back(c);
         return c;
+    }
+    // Pool pieces are never freed, so the curves' own storage is released here, as the network
+    // does when it is cleared.
+    void TearDown() override {
+        for (Curve* c : made)
+            c->~Curve();
     }
 
     MemPool pool;
+    std::vector<Curve*> made;
 };
 
 TEST_F(CurveTest, FactoryStoresTheTypeCodeAsGiven) {
     Curve* c = Curve::create(Curve::PUMP, "C1", &pool);
     ASSERT_NE(c, nullptr);
+    made.push_back(c);
     EXPECT_EQ(c->type, Curve::PUMP);
     EXPECT_EQ(c->name, "C1");
     EXPECT_TRUE(c->x.empty());
     EXPECT_FALSE(c->refersTo(c));
     Curve* odd = Curve::create(7, "C2", &pool);
     ASSERT_NE(odd, nullptr);
+    made.push_back(odd);
     EXPECT_EQ(odd->type, 7);
     EXPECT_EQ(Curve::create(Curve::PUMP, "C3", nullptr), nullptr);
 }
@@ -80,7 +90,8 @@ TEST_F(CurveTest, GetYofXInterpolatesAndHoldsTheEnds) {
         {"one point", {4}, {9}, 100, 9.0},
         {"no points", {}, {}, 1, 0.0},
     };
-    for (const LookupCase& c : cases) EXPECT_DOUBLE_EQ(curve(c.x, c.y)->getYofX(c.at), c.yOfX) << c.what;
+    for (const LookupCase& c : cases)
+        EXPECT_DOUBLE_EQ(curve(c.x, c.y)->getYofX(c.at), c.yOfX) << c.what;
 }
 
 TEST_F(CurveTest, GetXofYSearchesTheOrdinates) {

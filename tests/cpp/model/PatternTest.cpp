@@ -19,18 +19,28 @@ protected:
         auto* p = static_cast<FixedPattern*>(Pattern::create(Pattern::FIXED_PATTERN, "F", &pool));
         p->factors = factors;
         p->interval = interval;
+        made.push_back(p);
         return p;
     }
     VariablePattern* variable(const std::vector<int32_t>& times,
                               const std::vector<double>& factors) {
         auto* p =
             static_cast<VariablePattern*>(Pattern::create(Pattern::VARIABLE_PATTERN, "V", &pool));
-        for (int32_t t : times) p->addTime(t);
+        for (int32_t t : times)
+            p->addTime(t);
         p->factors = factors;
+        made.push_back(p);
         return p;
+    }
+    // Pool pieces are never freed, so the patterns' own storage is released here, as the
+    // network does when it is cleared.
+    void TearDown() override {
+        for (Pattern* p : made)
+            p->~Pattern();
     }
 
     MemPool pool;
+    std::vector<Pattern*> made;
 };
 
 TEST_F(PatternTest, FactoryBuildsEachKindAndRefusesOthers) {
@@ -38,6 +48,8 @@ TEST_F(PatternTest, FactoryBuildsEachKindAndRefusesOthers) {
     Pattern* v = Pattern::create(1, "P2", &pool);
     ASSERT_NE(f, nullptr);
     ASSERT_NE(v, nullptr);
+    made.push_back(f);
+    made.push_back(v);
     EXPECT_EQ(f->type, Pattern::FIXED_PATTERN);
     EXPECT_EQ(v->type, Pattern::VARIABLE_PATTERN);
     EXPECT_EQ(f->name, "P1");
@@ -119,13 +131,7 @@ TEST_F(PatternTest, FixedPatternStepping) {
          0,
          0,
          {{-1, 0, 0, 1800}, {1800, 1, 1800, 3600}}},
-        {"negative interval is treated as none",
-         {1, 2},
-         -60,
-         1800,
-         0,
-         0,
-         {{1800, 1, 0, 1800}}},
+        {"negative interval is treated as none", {1, 2}, -60, 1800, 0, 0, {{1800, 1, 0, 1800}}},
         {"interval 0 and pattern step 0: one constant period",
          {1, 2, 3},
          0,
@@ -156,7 +162,8 @@ TEST_F(PatternTest, FixedPatternStepping) {
         EXPECT_EQ(p->startTime, c.patternStart);
         EXPECT_EQ(p->currentIndex, c.indexAfterInit);
         for (const Step& s : c.steps) {
-            if (s.advanceTo >= 0) p->advance(s.advanceTo);
+            if (s.advanceTo >= 0)
+                p->advance(s.advanceTo);
             EXPECT_EQ(p->currentIndex, s.index) << "after advance " << s.advanceTo;
             EXPECT_DOUBLE_EQ(p->currentFactor(), c.factors[s.index]);
             EXPECT_EQ(p->nextTime(s.nextTimeAsked), s.nextTime) << "at " << s.nextTimeAsked;
@@ -193,10 +200,7 @@ TEST_F(PatternTest, VariablePatternStepping) {
          {0, 100, 200, 300},
          {1, 2, 3, 4},
          {{250, 2, 0, 300}, {300, 3, 0, NEVER}}},
-        {"a period needs a time and a factor",
-         {0, 600},
-         {2.0},
-         {{1000, 0, 0, NEVER}}},
+        {"a period needs a time and a factor", {0, 600}, {2.0}, {{1000, 0, 0, NEVER}}},
     };
     for (const VariableCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,7 +208,8 @@ TEST_F(PatternTest, VariablePatternStepping) {
         p->init(3600, 1800); // the global step and start do not apply
         EXPECT_EQ(p->currentIndex, 0);
         for (const Step& s : c.steps) {
-            if (s.advanceTo >= 0) p->advance(s.advanceTo);
+            if (s.advanceTo >= 0)
+                p->advance(s.advanceTo);
             EXPECT_EQ(p->currentIndex, s.index) << "after advance " << s.advanceTo;
             EXPECT_DOUBLE_EQ(p->currentFactor(), c.factors[s.index]);
             EXPECT_EQ(p->nextTime(s.nextTimeAsked), s.nextTime);

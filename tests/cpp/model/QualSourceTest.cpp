@@ -1,5 +1,5 @@
-#include "NodeFixture.h"
 #include "QualSource.h"
+#include "NodeFixture.h"
 
 namespace {
 
@@ -44,7 +44,8 @@ TEST_F(QualSourceTest, StrengthInInternalUnits) {
     };
     Junction* junction = addJunction("J1");
     for (const Case& c : cases) {
-        ASSERT_TRUE(QualSource::addSource(junction, c.type, c.base, c.patterned ? doubled : nullptr));
+        ASSERT_TRUE(
+            QualSource::addSource(junction, c.type, c.base, c.patterned ? doubled : nullptr));
         EXPECT_NEAR(junction->qualSource->setStrength(junction), c.strength, 1e-12)
             << QualSource::SourceTypeWords[c.type];
         EXPECT_NEAR(junction->qualSource->strength, c.strength, 1e-12);

@@ -12,18 +12,18 @@ namespace {
 constexpr double VISCOSITY = 1.1e-5; // ft^2/s, water at about 20 C
 
 // A 1000 ft pipe of 1 ft bore, with whatever roughness the model reads.
-struct PipeFixture : ::testing::Test {
+struct HeadLossModelTest : ::testing::Test {
     Pipe pipe{"P1"};
     void SetUp() override {
         pipe.diameter = 1.0;
         pipe.length = 1000.0;
         pipe.lossFactor = 0.0;
     }
-    static std::unique_ptr<HeadLossModel> model(const std::string& name) {
+    static std::unique_ptr<HeadLossModel> model(const std::string &name) {
         return std::unique_ptr<HeadLossModel>(HeadLossModel::create(name, VISCOSITY));
     }
     // The loss's slope found by central differences, to check the analytic gradient.
-    static double numericGradient(HeadLossModel& m, Pipe& p, double q) {
+    static double numericGradient(HeadLossModel &m, Pipe &p, double q) {
         double step = std::fabs(q) * 1e-6;
         double h1 = 0, h2 = 0, g = 0;
         m.findHeadLoss(&p, q - step, h1, g);
@@ -35,12 +35,15 @@ struct PipeFixture : ::testing::Test {
 } // namespace
 
 TEST(HeadLossModelFactory, KeywordsAreExact) {
-    struct Case { const char* name; bool made; };
-    const Case cases[] = {
-        {"H-W", true}, {"D-W", true}, {"C-M", true}, {"h-w", false},
-        {"H-W ", false}, {"", false}, {"HW", false}, {"D-W\n", false},
+    struct Case {
+        const char *name;
+        bool made;
     };
-    for (const auto& c : cases) {
+    const Case cases[] = {
+        {"H-W", true},   {"D-W", true}, {"C-M", true}, {"h-w", false},
+        {"H-W ", false}, {"", false},   {"HW", false}, {"D-W\n", false},
+    };
+    for (const auto &c : cases) {
         std::unique_ptr<HeadLossModel> m(HeadLossModel::create(c.name, VISCOSITY));
         EXPECT_EQ(m != nullptr, c.made) << '"' << c.name << '"';
         if (m) {
@@ -48,16 +51,16 @@ TEST(HeadLossModelFactory, KeywordsAreExact) {
         }
     }
     std::unique_ptr<HeadLossModel> hw(HeadLossModel::create("H-W", 1.0));
-    EXPECT_NE(dynamic_cast<HW_HeadLossModel*>(hw.get()), nullptr);
+    EXPECT_NE(dynamic_cast<HW_HeadLossModel *>(hw.get()), nullptr);
     std::unique_ptr<HeadLossModel> dw(HeadLossModel::create("D-W", 1.0));
-    EXPECT_NE(dynamic_cast<DW_HeadLossModel*>(dw.get()), nullptr);
+    EXPECT_NE(dynamic_cast<DW_HeadLossModel *>(dw.get()), nullptr);
     std::unique_ptr<HeadLossModel> cm(HeadLossModel::create("C-M", 1.0));
-    EXPECT_NE(dynamic_cast<CM_HeadLossModel*>(cm.get()), nullptr);
+    EXPECT_NE(dynamic_cast<CM_HeadLossModel *>(cm.get()), nullptr);
 }
 
 // Hazen-Williams in US units: hf = 4.727 L q^1.852 / (C^1.852 d^4.871).
 // C 100, 1000 ft of 1 ft pipe at 2 cfs: r = 0.934513549, hf = 3.373596631 ft.
-TEST_F(PipeFixture, HazenWilliamsLossAndGradient) {
+TEST_F(HeadLossModelTest, HazenWilliamsLossAndGradient) {
     pipe.roughness = 100.0;
     auto m = model("H-W");
     EXPECT_NEAR(m->setResistance(&pipe), 0.9345135489, 1e-9);
@@ -77,14 +80,14 @@ TEST_F(PipeFixture, HazenWilliamsLossAndGradient) {
 }
 
 // Darcy-Weisbach, 1000 ft of 1 ft pipe: r = L / (2 g d A^2) = 25.17296488 s^2/ft^5.
-TEST_F(PipeFixture, DarcyWeisbachResistance) {
+TEST_F(HeadLossModelTest, DarcyWeisbachResistance) {
     pipe.roughness = 0.0005;
     auto m = model("D-W");
     EXPECT_NEAR(m->setResistance(&pipe), 25.17296488, 1e-7);
 }
 
 // Laminar: f = 64/Re. At 0.01 cfs, Re = 4q/(pi d nu) = 1157.49 and hf = f L/d V^2/2g.
-TEST_F(PipeFixture, DarcyWeisbachLaminar) {
+TEST_F(HeadLossModelTest, DarcyWeisbachLaminar) {
     pipe.roughness = 0.0005;
     auto m = model("D-W");
     m->setResistance(&pipe);
@@ -99,7 +102,7 @@ TEST_F(PipeFixture, DarcyWeisbachLaminar) {
 
 // Turbulent: Swamee-Jain f = 0.25 / log10(e/(3.7 d) + 5.74/Re^0.9)^2. At 2 cfs, Re = 231498,
 // f = 0.0186958346 and hf = f L/d V^2/2g = 1.88251835 ft.
-TEST_F(PipeFixture, DarcyWeisbachTurbulent) {
+TEST_F(HeadLossModelTest, DarcyWeisbachTurbulent) {
     pipe.roughness = 0.0005;
     auto m = model("D-W");
     m->setResistance(&pipe);
@@ -114,7 +117,7 @@ TEST_F(PipeFixture, DarcyWeisbachTurbulent) {
 }
 
 // Between Re 2000 and 4000 the friction factor joins 64/Re to the turbulent curve smoothly.
-TEST_F(PipeFixture, DarcyWeisbachTransitionJoinsBothRegimes) {
+TEST_F(HeadLossModelTest, DarcyWeisbachTransitionJoinsBothRegimes) {
     const double s = 1.0 * VISCOSITY;
     const double rel = 0.0005;
     const double qAt2000 = 2000 * 3.141592654 / 4 * s;
@@ -147,7 +150,7 @@ TEST_F(PipeFixture, DarcyWeisbachTransitionJoinsBothRegimes) {
 }
 
 // Manning: hf = L (4 n q / (4.68097305 d^2))^2 (d/4)^-1.333; n 0.012, 2 cfs: 2.669415342 ft.
-TEST_F(PipeFixture, ChezyManningLossAndGradient) {
+TEST_F(HeadLossModelTest, ChezyManningLossAndGradient) {
     pipe.roughness = 0.012;
     auto m = model("C-M");
     EXPECT_NEAR(m->setResistance(&pipe), 0.6673538355, 1e-9);
@@ -157,13 +160,17 @@ TEST_F(PipeFixture, ChezyManningLossAndGradient) {
     EXPECT_NEAR(g, 2.6694153421, 1e-8); // 2 r q
 }
 
-TEST_F(PipeFixture, ReverseFlowMirrorsForwardFlow) {
-    struct Case { const char* model; double roughness; double flow; };
+TEST_F(HeadLossModelTest, ReverseFlowMirrorsForwardFlow) {
+    struct Case {
+        const char *model;
+        double roughness;
+        double flow;
+    };
     const Case cases[] = {
-        {"H-W", 100.0, 2.0}, {"D-W", 0.0005, 2.0}, {"D-W", 0.0005, 0.03},
+        {"H-W", 100.0, 2.0},   {"D-W", 0.0005, 2.0}, {"D-W", 0.0005, 0.03},
         {"D-W", 0.0005, 0.01}, {"C-M", 0.012, 2.0},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         pipe.roughness = c.roughness;
         pipe.lossFactor = 0.3;
         auto m = model(c.model);
@@ -177,10 +184,13 @@ TEST_F(PipeFixture, ReverseFlowMirrorsForwardFlow) {
     }
 }
 
-TEST_F(PipeFixture, ZeroFlowKeepsAPositiveGradient) {
-    struct Case { const char* model; double roughness; };
+TEST_F(HeadLossModelTest, ZeroFlowKeepsAPositiveGradient) {
+    struct Case {
+        const char *model;
+        double roughness;
+    };
     const Case cases[] = {{"H-W", 100.0}, {"C-M", 0.012}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         pipe.roughness = c.roughness;
         auto m = model(c.model);
         m->setResistance(&pipe);
@@ -192,14 +202,19 @@ TEST_F(PipeFixture, ZeroFlowKeepsAPositiveGradient) {
 }
 
 // Degenerate pipes must neither overflow the resistance nor hand the solver a zero slope.
-TEST_F(PipeFixture, DegeneratePipesStayFinite) {
-    struct Case { const char* model; double diameter; double length; double roughness; };
+TEST_F(HeadLossModelTest, DegeneratePipesStayFinite) {
+    struct Case {
+        const char *model;
+        double diameter;
+        double length;
+        double roughness;
+    };
     const Case cases[] = {
         {"H-W", 1e-4, 1000.0, 100.0}, {"D-W", 1e-4, 1000.0, 0.0005}, {"C-M", 1e-4, 1000.0, 0.012},
         {"H-W", 0.0, 1000.0, 100.0},  {"D-W", 0.0, 1000.0, 0.0005},  {"C-M", 0.0, 1000.0, 0.012},
         {"H-W", 1.0, 1000.0, 0.0},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         pipe.diameter = c.diameter;
         pipe.length = c.length;
         pipe.roughness = c.roughness;
@@ -215,7 +230,7 @@ TEST_F(PipeFixture, DegeneratePipesStayFinite) {
     }
 
     // A pipe of zero length has no friction; the slope is held at the floor.
-    const char* models[] = {"H-W", "D-W", "C-M"};
+    const char *models[] = {"H-W", "D-W", "C-M"};
     const double roughness[] = {100.0, 0.0005, 0.012};
     for (int i = 0; i < 3; ++i) {
         pipe.diameter = 1.0;
@@ -253,9 +268,12 @@ TEST(HeadLossModelPenalties, CheckValvePenalty) {
 }
 
 TEST(HeadLossModelPenalties, ClosedLink) {
-    struct Case { double flow; double headLoss; };
+    struct Case {
+        double flow;
+        double headLoss;
+    };
     const Case cases[] = {{0.0, 0.0}, {1e-6, 100.0}, {-2.0, -2e8}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         double h = 7, g = 7;
         HeadLossModel::closedLinkHeadLoss(c.flow, h, g);
         EXPECT_DOUBLE_EQ(h, c.headLoss) << c.flow;

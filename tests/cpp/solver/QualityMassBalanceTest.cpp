@@ -21,7 +21,7 @@ TEST(QualityMassBalance, InitStartsFromTheStoredMass) {
 TEST(QualityMassBalance, ReportInMillionsWithImbalance) {
     QualityMassBalance balance;
     balance.init(2e6);
-    balance.massIn = 2e6;    // supplied 4e6
+    balance.massIn = 2e6; // supplied 4e6
     balance.massOut = 1e6;
     balance.massReacted = 0.5e6;
     balance.finalMass = 2.1e6; // accounted 3.6e6: 10 % missing
@@ -38,13 +38,19 @@ TEST(QualityMassBalance, ReportInMillionsWithImbalance) {
 }
 
 TEST(QualityMassBalance, ImbalanceWithoutSupply) {
-    struct Case { double initial; double in; double out; double fin; const char* percent; };
+    struct Case {
+        double initial;
+        double in;
+        double out;
+        double fin;
+        const char *percent;
+    };
     const Case cases[] = {
         {0, 0, 0, 0, "0"},         // nothing at all
         {0, 0, 1e6, 1e6, "-100"},  // only what left and stayed: measured against that
         {0, -1e6, 0, 1e6, "-200"}, // negative supply: measured against the accounted mass
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         QualityMassBalance balance;
         balance.init(c.initial);
         balance.massIn = c.in;

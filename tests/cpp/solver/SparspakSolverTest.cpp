@@ -1,9 +1,9 @@
 // The sparse solver is checked against a dense Cholesky solve of the same system, on matrices
 // with the sparsity of water networks: grids, trees, loops, parallel links, self-loops and
 // nodes without links.
+#include "SparspakSolver.h"
 #include "Errors.h"
 #include "MatrixSolver.h"
-#include "SparspakSolver.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,10 +42,8 @@ Graph grid(int rows, int cols) {
     g.nodes = rows * cols;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
-            if (c + 1 < cols)
-                g.link(r * cols + c, r * cols + c + 1);
-            if (r + 1 < rows)
-                g.link(r * cols + c, (r + 1) * cols + c);
+            if (c + 1 < cols) g.link(r * cols + c, r * cols + c + 1);
+            if (r + 1 < rows) g.link(r * cols + c, (r + 1) * cols + c);
         }
     return g;
 }
@@ -53,16 +52,14 @@ Graph randomTree(int n, unsigned seed) {
     std::mt19937 rng(seed);
     Graph g;
     g.nodes = n;
-    for (int v = 1; v < n; ++v)
-        g.link(std::uniform_int_distribution<int>(0, v - 1)(rng), v);
+    for (int v = 1; v < n; ++v) g.link(std::uniform_int_distribution<int>(0, v - 1)(rng), v);
     return g;
 }
 
 Graph cycle(int n) {
     Graph g;
     g.nodes = n;
-    for (int v = 0; v < n; ++v)
-        g.link(v, (v + 1) % n);
+    for (int v = 0; v < n; ++v) g.link(v, (v + 1) % n);
     return g;
 }
 
@@ -74,8 +71,7 @@ Graph loopedNetwork(int n, int chords, unsigned seed) {
     for (int i = 0; i < chords; ++i) {
         const int a = node(rng);
         const int b = node(rng);
-        if (a != b)
-            g.link(a, b);
+        if (a != b) g.link(a, b);
     }
     return g;
 }
@@ -125,28 +121,23 @@ bool denseSolve(DenseSystem s, std::vector<double>& x) {
     const int n = s.n;
     for (int k = 0; k < n; ++k) {
         double d = s.at(k, k);
-        for (int j = 0; j < k; ++j)
-            d -= s.at(k, j) * s.at(k, j);
-        if (!(d > 0.0))
-            return false;
+        for (int j = 0; j < k; ++j) d -= s.at(k, j) * s.at(k, j);
+        if (!(d > 0.0)) return false;
         d = std::sqrt(d);
         s.at(k, k) = d;
         for (int i = k + 1; i < n; ++i) {
             double v = s.at(i, k);
-            for (int j = 0; j < k; ++j)
-                v -= s.at(i, j) * s.at(k, j);
+            for (int j = 0; j < k; ++j) v -= s.at(i, j) * s.at(k, j);
             s.at(i, k) = v / d;
         }
     }
     x = s.b;
     for (int k = 0; k < n; ++k) {
-        for (int j = 0; j < k; ++j)
-            x[k] -= s.at(k, j) * x[j];
+        for (int j = 0; j < k; ++j) x[k] -= s.at(k, j) * x[j];
         x[k] /= s.at(k, k);
     }
     for (int k = n - 1; k >= 0; --k) {
-        for (int i = k + 1; i < n; ++i)
-            x[k] -= s.at(i, k) * x[i];
+        for (int i = k + 1; i < n; ++i) x[k] -= s.at(i, k) * x[i];
         x[k] /= s.at(k, k);
     }
     return true;
@@ -166,8 +157,7 @@ DenseSystem fillNetworkSystem(MatrixSolver& solver, const Graph& g, std::mt19937
         const int j = g.to[k];
         const double a = conductance(rng);
         solver.addToOffDiag(k, -a);
-        if (i == j)
-            continue; // no coefficient of its own: the matrix must not see it
+        if (i == j) continue; // no coefficient of its own: the matrix must not see it
         s.at(i, j) -= a;
         s.at(j, i) -= a;
         solver.addToDiag(i, a);
@@ -198,8 +188,7 @@ void expectSameSolution(const std::vector<double>& x, const std::vector<double>&
                         const std::string& what) {
     ASSERT_EQ(x.size(), expected.size()) << what;
     double scale = 1.0;
-    for (double v : expected)
-        scale = std::max(scale, std::fabs(v));
+    for (double v : expected) scale = std::max(scale, std::fabs(v));
     for (size_t r = 0; r < x.size(); ++r)
         ASSERT_NEAR(x[r], expected[r], 1e-9 * scale) << what << ", row " << r;
 }
@@ -253,8 +242,8 @@ TEST(SparspakSolver, SolvesLikeDenseCholeskyOverRepeatedFills) {
             ASSERT_TRUE(denseSolve(dense, expected)) << c.name;
             std::vector<double> x(c.graph.nodes, 0.0);
             ASSERT_EQ(solver->solve(c.graph.nodes, x.data()), -1) << c.name;
-            expectSameSolution(x, expected, std::string(c.name) + ", trial " +
-                                                std::to_string(trial));
+            expectSameSolution(x, expected,
+                               std::string(c.name) + ", trial " + std::to_string(trial));
         }
     }
 }
@@ -274,8 +263,7 @@ TEST(SparspakSolver, ParallelLinksShareOneCoefficientAndSelfLinksHaveNone) {
     solver->addToOffDiag(2, -0.5);
     solver->addToOffDiag(3, -4.0);
     solver->addToOffDiag(4, -8.0);
-    for (int k : {0, 1, 3})
-        EXPECT_DOUBLE_EQ(solver->getOffDiag(k), -7.0) << "link " << k;
+    for (int k : {0, 1, 3}) EXPECT_DOUBLE_EQ(solver->getOffDiag(k), -7.0) << "link " << k;
     EXPECT_DOUBLE_EQ(solver->getOffDiag(2), -0.5);
     EXPECT_DOUBLE_EQ(solver->getOffDiag(4), 0.0);
 
@@ -307,8 +295,7 @@ TEST(SparspakSolver, ParallelLinksShareOneCoefficientAndSelfLinksHaveNone) {
         EXPECT_EQ(solver->getDiag(r), 0.0);
         EXPECT_EQ(solver->getRhs(r), 0.0);
     }
-    for (int k = 0; k < g.links(); ++k)
-        EXPECT_EQ(solver->getOffDiag(k), 0.0);
+    for (int k = 0; k < g.links(); ++k) EXPECT_EQ(solver->getOffDiag(k), 0.0);
 }
 
 // A failing pivot names the node eliminated at that position. The other rows are strongly
@@ -320,8 +307,8 @@ TEST(SparspakSolver, NonPositivePivotReportsItsNodeAndTheNextFillRecovers) {
         int node;
         double diagonal;
     };
-    const Case cases[] = {{0, -1.0}, {17, 0.0}, {35, nan}, {22, -50.0}, {40, 0.0}, {41, -2.0},
-                          {23, inf}};
+    const Case cases[] = {{0, -1.0}, {17, 0.0},  {35, nan}, {22, -50.0},
+                          {40, 0.0}, {41, -2.0}, {23, inf}};
     // Rows 36 to 41 have no links.
     Graph g = grid(6, 6);
     g.nodes = 42;
@@ -331,10 +318,8 @@ TEST(SparspakSolver, NonPositivePivotReportsItsNodeAndTheNextFillRecovers) {
         solver->reset();
         for (int k = 0; k < g.links(); ++k) {
             solver->addToOffDiag(k, -1.0);
-            if (g.from[k] != c.node)
-                solver->addToDiag(g.from[k], 1.0);
-            if (g.to[k] != c.node)
-                solver->addToDiag(g.to[k], 1.0);
+            if (g.from[k] != c.node) solver->addToDiag(g.from[k], 1.0);
+            if (g.to[k] != c.node) solver->addToDiag(g.to[k], 1.0);
         }
         for (int r = 0; r < g.nodes; ++r) {
             solver->addToDiag(r, r == c.node ? c.diagonal : 1.0);
@@ -352,25 +337,53 @@ TEST(SparspakSolver, NonPositivePivotReportsItsNodeAndTheNextFillRecovers) {
     }
 }
 
-// Known fill of any minimum degree order: none on a tree, one chord per elimination on a cycle.
+// Factor nonzeros of plain minimum degree, eliminating on the explicit graph (lowest node on
+// ties): the yardstick for the ordering's fill.
+long plainMinimumDegreeFill(const Graph& g) {
+    std::vector<std::set<int>> adj(g.nodes);
+    for (int k = 0; k < g.links(); ++k)
+        if (g.from[k] != g.to[k]) {
+            adj[g.from[k]].insert(g.to[k]);
+            adj[g.to[k]].insert(g.from[k]);
+        }
+    std::set<std::pair<size_t, int>> byDegree;
+    for (int v = 0; v < g.nodes; ++v) byDegree.emplace(adj[v].size(), v);
+    long nnz = 0;
+    while (!byDegree.empty()) {
+        const int p = byDegree.begin()->second;
+        byDegree.erase(byDegree.begin());
+        const std::vector<int> nb(adj[p].begin(), adj[p].end());
+        nnz += static_cast<long>(nb.size());
+        for (int a : nb) {
+            byDegree.erase({adj[a].size(), a});
+            adj[a].erase(p);
+            adj[a].insert(nb.begin(), nb.end());
+            adj[a].erase(a);
+        }
+        for (int a : nb) byDegree.emplace(adj[a].size(), a);
+    }
+    return nnz;
+}
+
+// Known fill of any minimum degree order: none on a tree, one chord per elimination on a cycle;
+// on grids and looped networks about that of plain minimum degree.
 TEST(SparspakSolver, OrderingKeepsFillSmall) {
     const Graph tree = randomTree(500, 13);
     EXPECT_EQ(initialised(tree)->factorNonzeros(), 499);
     EXPECT_EQ(initialised(withParallelAndSelfLinks(tree, 2))->factorNonzeros(), 499);
     EXPECT_EQ(initialised(cycle(50))->factorNonzeros(), 2 * 50 - 3);
 
-    // A 30 x 30 grid in its natural order fills the whole band, about 30 entries a column.
-    const int side = 30;
-    const int bandFill = (side * side - side) * side;
-    EXPECT_LT(initialised(grid(side, side))->factorNonzeros(), bandFill / 2);
+    for (const Graph& g : {grid(40, 40), loopedNetwork(3000, 600, 17)}) {
+        const long yardstick = plainMinimumDegreeFill(g);
+        EXPECT_LE(initialised(g)->factorNonzeros(), 1.05 * yardstick) << g.nodes << " nodes";
+    }
 }
 
 TEST(SparspakSolver, EntryOrderAndDirectionDoNotChangeTheResult) {
     const Graph g = loopedNetwork(300, 50, 21);
     Graph shuffled = g;
     std::vector<int> order(g.links());
-    for (int k = 0; k < g.links(); ++k)
-        order[k] = k;
+    for (int k = 0; k < g.links(); ++k) order[k] = k;
     std::shuffle(order.begin(), order.end(), std::mt19937(3));
     for (int k = 0; k < g.links(); ++k) {
         shuffled.from[k] = k % 2 ? g.to[order[k]] : g.from[order[k]];
@@ -439,7 +452,16 @@ TEST(SparspakSolver, BadStructureFailsInitAndLeavesNothingToSolve) {
         } catch (const SystemError& e) {
             EXPECT_EQ(e.code, 112) << c.what;
         }
-        solver.reset(); // harmless on an uninitialised solver
+        // A fill without a structure must neither crash nor pretend to hold values.
+        solver.reset();
+        solver.addToDiag(2, 1.0);
+        solver.setDiag(0, 1.0);
+        solver.addToOffDiag(1, 1.0);
+        solver.addToRhs(1, 1.0);
+        solver.setRhs(2, 1.0);
+        EXPECT_EQ(solver.getDiag(2), 0.0) << c.what;
+        EXPECT_EQ(solver.getOffDiag(1), 0.0) << c.what;
+        EXPECT_EQ(solver.getRhs(1), 0.0) << c.what;
         EXPECT_EQ(solver.init(3, 3, row, col), 1) << c.what;
     }
 
@@ -481,8 +503,7 @@ namespace {
 // sections, links from the pipe, pump and valve sections (their first three fields).
 bool readNetworkGraph(const std::string& path, Graph& g) {
     std::ifstream in(path);
-    if (!in)
-        return false;
+    if (!in) return false;
     std::map<std::string, int> nodeIndex;
     std::vector<std::pair<std::string, std::string>> ends;
     std::string line, section;
@@ -490,8 +511,7 @@ bool readNetworkGraph(const std::string& path, Graph& g) {
         line = line.substr(0, line.find(';'));
         std::istringstream fields(line);
         std::string first;
-        if (!(fields >> first))
-            continue;
+        if (!(fields >> first)) continue;
         if (first[0] == '[') {
             section = first;
             std::transform(section.begin(), section.end(), section.begin(), ::toupper);
@@ -501,8 +521,7 @@ bool readNetworkGraph(const std::string& path, Graph& g) {
             nodeIndex.emplace(first, static_cast<int>(nodeIndex.size()));
         } else if (section == "[PIPES]" || section == "[PUMPS]" || section == "[VALVES]") {
             std::string a, b;
-            if (fields >> a >> b)
-                ends.emplace_back(a, b);
+            if (fields >> a >> b) ends.emplace_back(a, b);
         }
     }
     g = Graph();
@@ -510,8 +529,7 @@ bool readNetworkGraph(const std::string& path, Graph& g) {
     for (const auto& e : ends) {
         const auto a = nodeIndex.find(e.first);
         const auto b = nodeIndex.find(e.second);
-        if (a == nodeIndex.end() || b == nodeIndex.end())
-            return false;
+        if (a == nodeIndex.end() || b == nodeIndex.end()) return false;
         g.link(a->second, b->second);
     }
     return g.nodes > 0;
@@ -521,10 +539,9 @@ bool readNetworkGraph(const std::string& path, Graph& g) {
 
 TEST(SparspakSolver, SolvesRealNetworksLikeDenseCholesky) {
     const std::string dir = NETWORKS_DIR;
-    if (!std::ifstream(dir + "/README.md"))
-        GTEST_SKIP() << "networks folder not found: " << dir;
-    for (const char* file : {"hanoi.inp", "anytown.inp", "modena.inp", "c-town.inp",
-                             "richmond.inp", "ky4.inp", "l-town.inp", "bwsn1.inp"}) {
+    if (!std::ifstream(dir + "/README.md")) GTEST_SKIP() << "networks folder not found: " << dir;
+    for (const char* file : {"hanoi.inp", "anytown.inp", "modena.inp", "c-town.inp", "richmond.inp",
+                             "ky4.inp", "l-town.inp", "bwsn1.inp"}) {
         Graph g;
         ASSERT_TRUE(readNetworkGraph(dir + "/" + file, g)) << file;
         auto solver = initialised(g);

@@ -1,0 +1,207 @@
+// Speed and fill of the sparse node-equation solver: the one-off structure set-up and the
+// per-trial refill, factorisation and substitution, on the benchmark networks and on larger
+// synthetic grids and looped networks. The fill is set beside that of a plain minimum degree
+// elimination (explicit elimination graph, no supernodes) as a yardstick for the ordering.
+//
+// Usage: sparse_solver_bench [networks folder]   (default ../shared/networks)
+#include "SparspakSolver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Graph {
+    std::string name;
+    int nodes = 0;
+    std::vector<int> from;
+    std::vector<int> to;
+    void link(int a, int b) {
+        from.push_back(a);
+        to.push_back(b);
+    }
+    int links() const { return static_cast<int>(from.size()); }
+};
+
+// Nodes from the junction, reservoir and tank sections; links from the pipe, pump and valve
+// sections.
+bool readNetworkGraph(const std::string& path, Graph& g) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::map<std::string, int> nodeIndex;
+    std::vector<std::pair<std::string, std::string>> ends;
+    std::string line, section;
+    while (std::getline(in, line)) {
+        line = line.substr(0, line.find(';'));
+        std::istringstream fields(line);
+        std::string first;
+        if (!(fields >> first)) continue;
+        if (first[0] == '[') {
+            section = first;
+            std::transform(section.begin(), section.end(), section.begin(), ::toupper);
+            continue;
+        }
+        if (section == "[JUNCTIONS]" || section == "[RESERVOIRS]" || section == "[TANKS]") {
+            nodeIndex.emplace(first, static_cast<int>(nodeIndex.size()));
+        } else if (section == "[PIPES]" || section == "[PUMPS]" || section == "[VALVES]") {
+            std::string a, b;
+            if (fields >> a >> b) ends.emplace_back(a, b);
+        }
+    }
+    g.nodes = static_cast<int>(nodeIndex.size());
+    for (const auto& e : ends) {
+        const auto a = nodeIndex.find(e.first);
+        const auto b = nodeIndex.find(e.second);
+        if (a == nodeIndex.end() || b == nodeIndex.end()) return false;
+        g.link(a->second, b->second);
+    }
+    return g.nodes > 0;
+}
+
+Graph grid(int side) {
+    Graph g;
+    g.name = "grid " + std::to_string(side) + "x" + std::to_string(side);
+    g.nodes = side * side;
+    for (int r = 0; r < side; ++r)
+        for (int c = 0; c < side; ++c) {
+            if (c + 1 < side) g.link(r * side + c, r * side + c + 1);
+            if (r + 1 < side) g.link(r * side + c, (r + 1) * side + c);
+        }
+    return g;
+}
+
+// A tree of mostly short branches with chords between nearby nodes, like a looped network.
+Graph loopedNetwork(int n, unsigned seed) {
+    std::mt19937 rng(seed);
+    Graph g;
+    g.name = "looped " + std::to_string(n);
+    g.nodes = n;
+    for (int v = 1; v < n; ++v)
+        g.link(std::uniform_int_distribution<int>(std::max(0, v - 30), v - 1)(rng), v);
+    for (int i = 0; i < n / 5; ++i) {
+        const int a = std::uniform_int_distribution<int>(0, n - 1)(rng);
+        const int b = std::min(n - 1, a + std::uniform_int_distribution<int>(1, 60)(rng));
+        if (a != b) g.link(a, b);
+    }
+    return g;
+}
+
+// Fill of plain minimum degree on the explicit elimination graph, smallest index on ties.
+long plainMinimumDegreeFill(const Graph& g) {
+    std::vector<std::set<int>> adj(g.nodes);
+    for (int k = 0; k < g.links(); ++k)
+        if (g.from[k] != g.to[k]) {
+            adj[g.from[k]].insert(g.to[k]);
+            adj[g.to[k]].insert(g.from[k]);
+        }
+    std::set<std::pair<int, int>> byDegree;
+    for (int v = 0; v < g.nodes; ++v) byDegree.emplace(static_cast<int>(adj[v].size()), v);
+    long nnz = 0;
+    while (!byDegree.empty()) {
+        const int p = byDegree.begin()->second;
+        byDegree.erase(byDegree.begin());
+        nnz += static_cast<long>(adj[p].size());
+        std::vector<int> nb(adj[p].begin(), adj[p].end());
+        for (int a : nb) {
+            byDegree.erase({static_cast<int>(adj[a].size()), a});
+            adj[a].erase(p);
+        }
+        for (size_t i = 0; i < nb.size(); ++i)
+            for (size_t j = i + 1; j < nb.size(); ++j) {
+                adj[nb[i]].insert(nb[j]);
+                adj[nb[j]].insert(nb[i]);
+            }
+        for (int a : nb) byDegree.emplace(static_cast<int>(adj[a].size()), a);
+        adj[p].clear();
+    }
+    return nnz;
+}
+
+double seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+void run(const Graph& g, bool withYardstick) {
+    using clock = std::chrono::steady_clock;
+
+    SparspakSolver solver;
+    const auto t0 = clock::now();
+    const int ok = solver.init(g.nodes, g.links(), g.from.data(), g.to.data());
+    const double initTime = seconds(clock::now() - t0);
+    if (!ok) {
+        std::printf("%-14s init failed\n", g.name.c_str());
+        return;
+    }
+
+    // One trial as the hydraulic solver does it: reset, add every link and node, solve.
+    std::mt19937 rng(1);
+    std::uniform_real_distribution<double> value(0.1, 10.0);
+    std::vector<double> conductance(g.links());
+    for (double& c : conductance) c = value(rng);
+    std::vector<double> x(g.nodes);
+    auto trial = [&]() {
+        solver.reset();
+        for (int k = 0; k < g.links(); ++k) {
+            const double a = conductance[k];
+            solver.addToOffDiag(k, -a);
+            if (g.from[k] != g.to[k]) {
+                solver.addToDiag(g.from[k], a);
+                solver.addToDiag(g.to[k], a);
+            }
+        }
+        for (int r = 0; r < g.nodes; ++r) {
+            solver.addToDiag(r, 0.01);
+            solver.addToRhs(r, 1.0);
+        }
+        return solver.solve(g.nodes, x.data());
+    };
+    if (trial() != -1) {
+        std::printf("%-14s factorisation failed\n", g.name.c_str());
+        return;
+    }
+    int repeats = 0;
+    const auto t1 = clock::now();
+    double elapsed = 0.0;
+    while (elapsed < 0.5 || repeats < 5) {
+        trial();
+        ++repeats;
+        elapsed = seconds(clock::now() - t1);
+    }
+    const double trialTime = elapsed / repeats;
+
+    const long yardstick = withYardstick ? plainMinimumDegreeFill(g) : -1;
+    std::printf("%-14s %8d %8d %10d %8.2f %10ld %10.2f %12.1f\n", g.name.c_str(), g.nodes,
+                g.links(), solver.factorNonzeros(),
+                static_cast<double>(solver.factorNonzeros()) / std::max(1, g.links()), yardstick,
+                initTime * 1e3, trialTime * 1e6);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string dir = argc > 1 ? argv[1] : "../shared/networks";
+    std::printf("%-14s %8s %8s %10s %8s %10s %10s %12s\n", "network", "nodes", "links", "nnz(L)",
+                "L/links", "plain MD", "init ms", "trial us");
+    for (const char* file : {"hanoi.inp", "anytown.inp", "bwsn1.inp", "modena.inp", "c-town.inp",
+                             "l-town.inp", "richmond.inp", "ky4.inp"}) {
+        Graph g;
+        g.name = file;
+        if (readNetworkGraph(dir + "/" + file, g))
+            run(g, true);
+        else
+            std::printf("%-14s not found in %s\n", file, dir.c_str());
+    }
+    run(grid(100), true);
+    run(grid(300), false);
+    run(loopedNetwork(10000, 7), true);
+    run(loopedNetwork(200000, 7), false);
+    return 0;
+}

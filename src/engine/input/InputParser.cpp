@@ -1,0 +1,3 @@
+#include "InputParser.h"
+
+InputParser::~InputParser() = default;

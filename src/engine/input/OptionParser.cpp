@@ -1,0 +1,327 @@
+#include "OptionParser.h"
+
+#include <cstddef>
+
+#include "Errors.h"
+#include "InputFields.h"
+#include "Link.h"
+#include "Network.h"
+#include "Node.h"
+#include "Options.h"
+#include "TextUtilities.h"
+
+using namespace InputFields;
+using TextUtilities::findKeyword;
+using TextUtilities::findKeywordNoCase;
+using TextUtilities::matchNoCase;
+using TextUtilities::toUpperCase;
+
+namespace {
+
+// Options of other solvers that files may carry; they are accepted and change nothing.
+const char* const ignoredOptionWords[] = {"SEGMENTS", "VERIFY", "CHECKFREQ", "MAXCHECK",
+                                          "DAMPLIMIT", "HTOL",  "QTOL",      "RQTOL",
+                                          "REACTION", "MESS",   nullptr};
+
+struct LegacyKeyword {
+    const char* legacy;
+    const char* current;
+};
+
+const LegacyKeyword legacyKeywords[] = {
+    {"UNITS", "FLOW_UNITS"},
+    {"PRESSURE", "PRESSURE_UNITS"},
+    {"HEADLOSS", "HEADLOSS_MODEL"},
+    {"HYDRAULICS", "HYDRAULICS_FILE"},
+    {"VISCOSITY", "SPECIFIC_VISCOSITY"},
+    {"DIFFUSIVITY", "SPECIFIC_DIFFUSIVITY"},
+    {"SPECIFIC", "SPECIFIC_GRAVITY"},
+    {"TRIALS", "MAXIMUM_TRIALS"},
+    {"ACCURACY", "RELATIVE_ACCURACY"},
+    {"UNBALANCED", "IF_UNBALANCED"},
+    {"PATTERN", "DEMAND_PATTERN"},
+    {"DEMAND", "DEMAND_MULTIPLIER"},
+    {"EMITTER", "EMITTER_EXPONENT"},
+    {"TOLERANCE", "QUALITY_TOLERANCE"},
+    {"MAP", "MAP_FILE"},
+};
+
+const char* const qualityWords[] = {"NONE", "AGE", "TRACE", "CHEMICAL", nullptr};
+const char* const reportFlagWords[] = {"SUMMARY", "ENERGY", "STATUS", "TRIALS", nullptr};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [OPTIONS]: keyword value | keyword word value
+
+void OptionParser::parseOption(Network* network, const Fields& fields) const {
+    if (fields.size() < 2) return;
+    std::string keyword = toUpperCase(fields[0]);
+    std::string value = fields.size() >= 3 ? fields[2] : fields[1];
+    if (findKeyword(keyword, ignoredOptionWords) >= 0) return;
+    if (keyword == "QUALITY") {
+        parseQualityOption(network, fields[1], fields.size() >= 3 ? fields[2] : std::string());
+        return;
+    }
+    mapLegacyKeyword(keyword, value, fields);
+    if (!value.empty()) setOption(network, keyword, value);
+}
+
+void OptionParser::mapLegacyKeyword(std::string& keyword, std::string& value,
+                                    const Fields& fields) const {
+    for (const LegacyKeyword& entry : legacyKeywords) {
+        if (keyword != entry.legacy) continue;
+        // UNBALANCED CONTINUE 10: the word is the value, the count after it is not read.
+        if (keyword == "UNBALANCED") value = fields[1];
+        keyword = entry.current;
+        return;
+    }
+}
+
+void OptionParser::setOption(Network* network, const std::string& keyword,
+                             const std::string& value) const {
+    Options& options = network->options;
+    int i = findKeyword(keyword, Options::stringOptionKeywords);
+    if (i >= 0) {
+        const int r = options.setStringOption(static_cast<Options::StringOption>(i), value);
+        if (r != 0) throw InputError(r, value);
+        return;
+    }
+    i = findKeyword(keyword, Options::indexOptionKeywords);
+    if (i >= 0) {
+        const int r =
+            options.setIndexOptionByText(static_cast<Options::IndexOption>(i), value, network);
+        if (r != 0) throw InputError(r, value);
+        return;
+    }
+    i = findKeyword(keyword, Options::valueOptionKeywords);
+    if (i >= 0) {
+        options.setValueOption(static_cast<Options::ValueOption>(i), number(value));
+        return;
+    }
+    throw InputError(InputError::INVALID_KEYWORD, keyword);
+}
+
+// QUALITY NONE | AGE | TRACE node | CHEMICAL [units] | chemical-name [units]
+void OptionParser::parseQualityOption(Network* network, const std::string& word,
+                                      const std::string& extra) const {
+    Options& options = network->options;
+    const std::string upper = toUpperCase(word);
+    const int model = findKeyword(upper, qualityWords);
+    int units = Options::MGL;
+    if (model < 0) {
+        options.setStringOption(Options::QUAL_MODEL, "CHEMICAL");
+        options.setStringOption(Options::QUAL_NAME, word);
+        options.setIndexOption(Options::QUAL_TYPE, Options::CHEM);
+    } else {
+        options.setStringOption(Options::QUAL_MODEL, upper);
+        options.setStringOption(Options::QUAL_NAME, upper);
+        options.setIndexOption(Options::QUAL_TYPE, model);
+        units = model;
+    }
+    options.setIndexOption(Options::QUAL_UNITS, units);
+    if (extra.empty()) return;
+
+    const int type = options.indexOption(Options::QUAL_TYPE);
+    if (type == Options::TRACE) {
+        const int traceNode = network->indexOf(Element::NODE, extra);
+        if (traceNode < 0) throw InputError(InputError::UNDEFINED_OBJECT, extra);
+        options.setIndexOption(Options::TRACE_NODE, traceNode);
+        options.setStringOption(Options::TRACE_NODE_NAME, extra);
+    } else if (type == Options::CHEM) {
+        const std::string upperUnits = toUpperCase(extra);
+        if (upperUnits == "MG/L")
+            options.setIndexOption(Options::QUAL_UNITS, Options::MGL);
+        else if (upperUnits == "UG/L")
+            options.setIndexOption(Options::QUAL_UNITS, Options::UGL);
+        else
+            throw InputError(InputError::INVALID_KEYWORD, extra);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// [TIMES]: word [word] time [units]
+
+void OptionParser::parseTime(Network* network, const Fields& fields) const {
+    if (fields.size() < 2) return;
+    const std::string first = toUpperCase(fields[0]);
+    std::string key;
+    std::size_t timeField = 2;
+    if (first == "DURATION") {
+        key = "TOTAL_DURATION";
+        timeField = 1;
+    } else if (first == "STATISTIC") {
+        key = "REPORT_STATISTIC";
+        timeField = 1;
+    } else {
+        key = first + "_" + toUpperCase(fields[1]);
+    }
+    if (fields.size() <= timeField) return;
+
+    const int option = findKeyword(key, Options::timeOptionKeywords);
+    if (option < 0) throw InputError(InputError::INVALID_KEYWORD, key);
+    if (option == Options::REPORT_STATISTIC) return;
+
+    const std::string& timeText = fields[timeField];
+    const std::string units = fields.size() > timeField + 1 ? fields[timeField + 1] : "";
+    const int seconds = TextUtilities::timeTextToSeconds(timeText, units);
+    if (seconds < 0) throw InputError(InputError::INVALID_TIME, timeText + " " + units);
+    network->options.setTimeOption(static_cast<Options::TimeOption>(option), seconds);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [REPORT]
+
+void OptionParser::parseReport(Network* network, const Fields& fields) const {
+    if (fields.size() < 2) return;
+    Options& options = network->options;
+    const std::string first = toUpperCase(fields[0]);
+    if (matchNoCase(first, "PAGESIZE")) return;
+    if (matchNoCase(first, "FILE")) {
+        // The report file is the one the caller opens; the name in the file changes nothing.
+        options.setStringOption(Options::RPT_FILE_NAME, fields[1]);
+        return;
+    }
+    const int flag = findKeyword(first, reportFlagWords);
+    if (flag >= 0) {
+        if (first == "STATUS" && matchNoCase(fields[1], "FULL")) {
+            options.setIndexOption(Options::REPORT_TRIALS, 1);
+            options.setIndexOption(Options::REPORT_STATUS, 1);
+        } else if (matchNoCase(fields[1], "YES")) {
+            options.setIndexOption(static_cast<Options::IndexOption>(Options::REPORT_SUMMARY + flag),
+                                   1);
+        } else if (matchNoCase(fields[1], "NO")) {
+            options.setIndexOption(static_cast<Options::IndexOption>(Options::REPORT_SUMMARY + flag),
+                                   0);
+        }
+        return;
+    }
+    if (matchNoCase(first, "NODES"))
+        parseReportElements(network, true, fields);
+    else if (matchNoCase(first, "LINKS"))
+        parseReportElements(network, false, fields);
+    else
+        parseReportField(network, fields);
+}
+
+// NODES ALL | NONE | name [name ...], and the same for LINKS. A list flags the elements and
+// leaves the ALL/NONE choice as it was.
+void OptionParser::parseReportElements(Network* network, bool nodes, const Fields& fields) const {
+    const Options::IndexOption option = nodes ? Options::REPORT_NODES : Options::REPORT_LINKS;
+    if (matchNoCase(fields[1], "ALL")) {
+        network->options.setIndexOption(option, Options::ALL);
+        return;
+    }
+    if (matchNoCase(fields[1], "NONE")) {
+        network->options.setIndexOption(option, Options::NONE);
+        return;
+    }
+    for (std::size_t i = 1; i < fields.size(); ++i) {
+        if (nodes) {
+            Node* node = network->findNode(fields[i]);
+            if (!node) throw InputError(InputError::UNDEFINED_OBJECT, fields[i]);
+            node->report = true;
+        } else {
+            Link* link = network->findLink(fields[i]);
+            if (!link) throw InputError(InputError::UNDEFINED_OBJECT, fields[i]);
+            link->report = true;
+        }
+    }
+}
+
+// field YES | NO | PRECISION n | BELOW x | ABOVE x. Node fields are searched first, so a word
+// that begins both a node and a link field name selects the node field.
+void OptionParser::parseReportField(Network* network, const Fields& fields) const {
+    int kind = ResultFieldTable::NODE_FIELD;
+    int field = findKeywordNoCase(fields[0], ResultFieldTable::nodeFieldNames);
+    if (field < 0) {
+        kind = ResultFieldTable::LINK_FIELD;
+        field = findKeywordNoCase(fields[0], ResultFieldTable::linkFieldNames);
+    }
+    if (field < 0) {
+        if (findKeywordNoCase(fields[0], ignoredOptionWords) >= 0) return;
+        throw InputError(InputError::INVALID_KEYWORD, fields[0]);
+    }
+
+    // A negative value leaves that item of the field as it is.
+    int enabled = -1;
+    int precision = -1;
+    double lower = -1.0;
+    double upper = -1.0;
+    const std::string& item = fields[1];
+    if (matchNoCase(item, "YES")) {
+        enabled = 1;
+    } else if (matchNoCase(item, "NO")) {
+        enabled = 0;
+    } else {
+        if (fields.size() < 3) return;
+        if (matchNoCase(item, "PRECISION")) {
+            if (!TextUtilities::parseInteger(fields[2], precision))
+                throw InputError(InputError::INVALID_NUMBER, fields[2]);
+        } else if (matchNoCase(item, "BELOW")) {
+            lower = number(fields[2]);
+        } else if (matchNoCase(item, "ABOVE")) {
+            upper = number(fields[2]);
+        } else {
+            throw InputError(InputError::INVALID_KEYWORD, item);
+        }
+    }
+    network->options.setReportFieldOption(kind, field, enabled, precision, lower, upper);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [ENERGY] and [REACTIONS], the lines that are not about one pump, pipe or tank
+
+// GLOBAL PRICE value | GLOBAL PATTERN name | GLOBAL EFFIC percent | DEMAND CHARGE value
+void OptionParser::parseEnergy(Network* network, const Fields& fields) const {
+    if (fields.size() < 3) return;
+    Options& options = network->options;
+    if (matchNoCase(fields[0], "GLOBAL")) {
+        if (matchNoCase(fields[1], "PRICE")) {
+            options.setValueOption(Options::ENERGY_PRICE, number(fields[2]));
+        } else if (matchNoCase(fields[1], "PATTERN")) {
+            const int index = network->indexOf(Element::PATTERN, fields[2]);
+            if (index < 0) throw InputError(InputError::UNDEFINED_OBJECT, fields[2]);
+            options.setIndexOption(Options::ENERGY_PRICE_PATTERN, index);
+        } else if (matchNoCase(fields[1], "EFFIC")) {
+            options.setValueOption(Options::PUMP_EFFICIENCY, number(fields[2]));
+        } else {
+            throw InputError(InputError::INVALID_KEYWORD, fields[1]);
+        }
+    } else if (matchNoCase(fields[0], "DEMAND")) {
+        options.setValueOption(Options::PEAKING_CHARGE, number(fields[2]));
+    } else {
+        throw InputError(InputError::INVALID_KEYWORD, fields[0]);
+    }
+}
+
+// ORDER BULK|WALL|TANK n | GLOBAL BULK|WALL k | LIMITING POTENTIAL c | ROUGHNESS CORRELATION r
+void OptionParser::parseReaction(Network* network, const Fields& fields) const {
+    requireFields(fields, 3);
+    const double value = number(fields[2]);
+    Options::ValueOption option;
+    if (matchNoCase(fields[0], "ORDER")) {
+        if (matchNoCase(fields[1], "BULK"))
+            option = Options::BULK_ORDER;
+        else if (matchNoCase(fields[1], "WALL"))
+            option = Options::WALL_ORDER;
+        else if (matchNoCase(fields[1], "TANK"))
+            option = Options::TANK_ORDER;
+        else
+            throw InputError(InputError::INVALID_KEYWORD, fields[1]);
+    } else if (matchNoCase(fields[0], "GLOBAL")) {
+        if (matchNoCase(fields[1], "BULK"))
+            option = Options::BULK_COEFF;
+        else if (matchNoCase(fields[1], "WALL"))
+            option = Options::WALL_COEFF;
+        else
+            throw InputError(InputError::INVALID_KEYWORD, fields[1]);
+    } else if (matchNoCase(fields[0], "LIMITING")) {
+        option = Options::LIMITING_CONCEN;
+    } else if (matchNoCase(fields[0], "ROUGHNESS")) {
+        option = Options::ROUGHNESS_FACTOR;
+    } else {
+        throw InputError(InputError::INVALID_KEYWORD, fields[0]);
+    }
+    network->options.setValueOption(option, value);
+}

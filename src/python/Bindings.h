@@ -1,5 +1,5 @@
-// One registration function per Python class; the module calls them in a fixed order, base
-// classes before derived ones.
+// One registration function per Python class or group of closely related classes; the module
+// calls them in a fixed order, base classes before derived ones.
 #pragma once
 
 #include <pybind11/pybind11.h>
@@ -8,7 +8,13 @@ namespace bindings {
 
 void bindProject(pybind11::module_& m);
 void bindProjectProxy(pybind11::module_& m);
+// `network` and its list classes.
 void bindNetwork(pybind11::module_& m);
+void bindOptions(pybind11::module_& m);
+void bindUnits(pybind11::module_& m);
+// `snapshot` and its result list classes.
 void bindSnapshot(pybind11::module_& m);
+// `node_result`, `link_result`, `pump_energy_result`.
+void bindResults(pybind11::module_& m);
 
 } // namespace bindings

@@ -38,10 +38,10 @@ private:
     // The control being read; every line starts again from these values.
     int32_t controlType = -1; // Control::ControlType, -1 while undecided
     Link* link = nullptr;
-    int32_t status = 2;       // Control::StatusType, or 2 when the action is a setting
-    double setting = 0.0;     // as written
+    int32_t status = 2;   // Control::StatusType, or 2 when the action is a setting
+    double setting = 0.0; // as written
     Node* node = nullptr;
-    int32_t levelType = 0;    // Control::LevelType
-    double level = 0.0;       // as written: a tank level or a pressure
-    int32_t time = -1;        // s: elapsed or after midnight
+    int32_t levelType = 0; // Control::LevelType
+    double level = 0.0;    // as written: a tank level or a pressure
+    int32_t time = -1;     // s: elapsed or after midnight
 };

@@ -9,8 +9,8 @@ using namespace InputFields;
 
 namespace {
 
-const char* const curveTypeWords[] = {"UNKNOWN", "PUMP", "EFFICIENCY", "VOLUME", "HEADLOSS",
-                                      nullptr};
+const char* const curveTypeWords[] = {"UNKNOWN", "PUMP",     "EFFICIENCY",
+                                      "VOLUME",  "HEADLOSS", nullptr};
 
 } // namespace
 

@@ -24,8 +24,11 @@ public:
     // Cuts a line at its first ";" and removes the trailing blanks, tabs and line ends.
     static void trimLine(std::string& line);
 
-private:
+    // One pass over the open file with the given parser; readFile runs the object pass and then
+    // the property pass through it. Throws InputError 200 when the load has met faulty lines.
     void parseFile(std::ifstream& file, InputParser* parser);
+
+private:
     void findSection(const std::string& word);
     void reportError(HXerror& error, const std::string& line, Network* network);
 

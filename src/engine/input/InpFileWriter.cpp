@@ -1,19 +1,710 @@
 #include "InpFileWriter.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+#include <unordered_set>
+#include <vector>
+
+#include "Constants.h"
+#include "Control.h"
+#include "Curve.h"
+#include "Demand.h"
+#include "Emitter.h"
+#include "Junction.h"
 #include "Network.h"
+#include "Node.h"
+#include "Options.h"
+#include "Pattern.h"
+#include "Pipe.h"
+#include "Pump.h"
+#include "QualSource.h"
+#include "Region.h"
+#include "Reservoir.h"
+#include "Tank.h"
+#include "TextUtilities.h"
+#include "Valve.h"
+#include "VariablePattern.h"
 
-int InpFileWriter::writeFile(const std::string& path, Network* network) {
-    if (!network) return 0;
-    // The element sections are not written yet; refusing keeps a save from silently producing
-    // a file that has lost the network's elements.
-    for (int kind = Element::NODE; kind <= Element::REGION; ++kind)
-        if (network->count(kind) > 0) return 1;
-    std::ofstream out(path, std::ios::out | std::ios::trunc);
-    if (!out.is_open()) return 1;
-    out << "[TITLE]\n";
-    for (const std::string& line : network->title) out << line << "\n";
-    out.close();
-    return out.fail() ? 1 : 0;
+namespace {
+
+constexpr int NAME_WIDTH = 16;
+constexpr int NUMBER_WIDTH = 12;
+constexpr int KEYWORD_WIDTH = 8;
+constexpr int FACTORS_PER_LINE = 5;
+
+const char* const curveTypeWords[] = {"", "PUMP", "EFFICIENCY", "VOLUME", "HEADLOSS"};
+const char* const mixingModelWords[] = {"MIXED", "2COMP", "FIFO", "LIFO"};
+
+template <typename T> bool isPresent(const T* element) {
+    return element != nullptr && !element->isRemoved();
+}
+
+// A name of an optional reference, or nothing when the element is gone.
+template <typename T> std::string nameOf(const T* element) {
+    return isPresent(element) ? element->name : std::string();
+}
+
+// A value the input left out stands for the option that replaces it when the network is
+// converted; a network edited after its load may still hold one.
+double orDefault(double value, double optionValue) {
+    return value == UNSET_VALUE ? optionValue : value;
+}
+
+// The curve a general-purpose valve's setting points at; null when there is none.
+const Curve* gpvCurve(const Network& network, const Valve* valve) {
+    const double setting = valve->initialSetting;
+    if (!(setting >= 0.0 && setting < static_cast<double>(network.count(Element::CURVE))))
+        return nullptr;
+    const Curve* curve = network.curve(static_cast<int>(setting));
+    return isPresent(curve) ? curve : nullptr;
+}
+
+// A new empty file next to the target, so that the finished file can replace the target in one
+// step. False when the folder does not allow it.
+bool makeSiblingFile(const std::string& path, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = path + ".~" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+} // namespace
+
+InpFileWriter::~InpFileWriter() {
+    if (file.is_open()) file.close();
+}
+
+std::string InpFileWriter::numberText(double value) { return TextUtilities::numberText(value); }
+
+int InpFileWriter::writeFile(const std::string& path, Network* net) {
+    if (!net) return 0;
+    network = net;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const bool targetExists = fs::exists(path, ec);
+    // Replacing a file by renaming would slip past its own write protection.
+    if (targetExists && (fs::is_directory(path, ec) || ::access(path.c_str(), W_OK) != 0)) return 1;
+
+    std::string temporary;
+    if (!makeSiblingFile(path, temporary)) return 1;
+    file.clear();
+    file.open(temporary, std::ios::out | std::ios::trunc);
+    if (!file.is_open()) {
+        std::remove(temporary.c_str());
+        return 1;
+    }
+    file.imbue(std::locale::classic());
+    file << std::left;
+    writeNetwork();
+    file.close();
+    bool ok = !file.fail();
+    if (ok && targetExists) {
+        fs::permissions(temporary, fs::status(path, ec).permissions(), ec);
+        ok = !ec;
+    }
+    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(temporary.c_str());
+    return ok ? 0 : 1;
+}
+
+void InpFileWriter::writeNetwork() {
+    writeTitle();
+    writeJunctions();
+    writeReservoirs();
+    writeTanks();
+    writePipes();
+    writePumps();
+    writeValves();
+    writeDemands();
+    writeEmitters();
+    writeStatus();
+    writeLeakage();
+    writePatterns();
+    writeCurves();
+    writeControls();
+    writeEnergy();
+    writeQuality();
+    writeSources();
+    writeMixing();
+    writeReactions();
+    writeOptions();
+    writeTimes();
+    writeReport();
+    writeCoordinates();
+    writeRegions();
+    writeBounds();
+    writeNodesOfRegions();
+    writeDistricts();
+    writeVirtualDistricts();
+    writeServiceAreas();
+    writeRegionsOfNodes();
+}
+
+// -------------------------------------------------------------------------------------------
+// Layout
+
+void InpFileWriter::section(const char* keyword) { file << "\n[" << keyword << "]\n"; }
+
+void InpFileWriter::field(const std::string& text, int width) {
+    file << text;
+    const int length = static_cast<int>(text.size());
+    // A name or number that fills its column still needs a blank before the next field.
+    file << std::string(static_cast<std::size_t>(std::max(1, width - length)), ' ');
+}
+
+void InpFileWriter::number(double value, int width) { field(numberText(value), width); }
+
+bool InpFileWriter::isWritten(const Node* node) const { return isPresent(node); }
+
+bool InpFileWriter::isWritten(const Link* link) const {
+    if (!isPresent(link)) return false;
+    // The reader needs both end nodes; a link without them cannot be written back.
+    if (!isPresent(link->fromNode) || !isPresent(link->toNode)) return false;
+    if (link->type() == Link::VALVE) {
+        const auto* valve = static_cast<const Valve*>(link);
+        if (valve->valveType == Valve::GPV && !gpvCurve(*network, valve)) return false;
+    }
+    return true;
+}
+
+// -------------------------------------------------------------------------------------------
+// Title and nodes
+
+void InpFileWriter::writeTitle() {
+    file << "[TITLE]\n";
+    network->writeTitle(file);
+}
+
+void InpFileWriter::writeJunctions() {
+    section("JUNCTIONS");
+    const bool fixedDemand = network->option(Options::DEMAND_MODEL) == "FIXED";
+    const double pressureUcf = network->ucf(Units::PRESSURE);
+    for (const Node* node : network->nodes()) {
+        if (!isWritten(node) || node->type() != Node::JUNCTION) continue;
+        const auto* junction = static_cast<const Junction*>(node);
+        field(node->name, NAME_WIDTH);
+        file << " ";
+        number(node->elevation * network->ucf(Units::LENGTH), NUMBER_WIDTH);
+        if (!fixedDemand) {
+            // The base demand and pattern come in [DEMANDS]; the placeholders keep the pressure
+            // range in the columns where the reader looks for it.
+            file << "*     *    ";
+            const double minimum = junction->minimumPressure == UNSET_VALUE
+                                       ? network->option(Options::MINIMUM_PRESSURE)
+                                       : junction->minimumPressure * pressureUcf;
+            const double full = junction->fullPressure == UNSET_VALUE
+                                    ? network->option(Options::SERVICE_PRESSURE)
+                                    : junction->fullPressure * pressureUcf;
+            number(minimum, NUMBER_WIDTH);
+            number(full, NUMBER_WIDTH);
+        }
+        file << "\n";
+    }
+}
+
+void InpFileWriter::writeReservoirs() {
+    section("RESERVOIRS");
+    for (const Node* node : network->nodes()) {
+        if (!isWritten(node) || node->type() != Node::RESERVOIR) continue;
+        const auto* reservoir = static_cast<const Reservoir*>(node);
+        field(node->name, NAME_WIDTH);
+        file << " ";
+        number(node->elevation * network->ucf(Units::LENGTH), NUMBER_WIDTH);
+        file << nameOf(reservoir->headPattern) << "\n";
+    }
+}
+
+void InpFileWriter::writeTanks() {
+    section("TANKS");
+    const double lengthUcf = network->ucf(Units::LENGTH);
+    for (const Node* node : network->nodes()) {
+        if (!isWritten(node) || node->type() != Node::TANK) continue;
+        const auto* tank = static_cast<const Tank*>(node);
+        field(node->name, NAME_WIDTH);
+        file << " ";
+        number(tank->elevation * lengthUcf, NUMBER_WIDTH);
+        number((tank->initialHead - tank->elevation) * lengthUcf, NUMBER_WIDTH);
+        number((tank->minimumHead - tank->elevation) * lengthUcf, NUMBER_WIDTH);
+        number((tank->maximumHead - tank->elevation) * lengthUcf, NUMBER_WIDTH);
+        number(tank->diameter * lengthUcf, NUMBER_WIDTH);
+        number(tank->minimumVolume * network->ucf(Units::VOLUME), NUMBER_WIDTH);
+        file << nameOf(tank->volumeCurve) << "\n";
+    }
+}
+
+// -------------------------------------------------------------------------------------------
+// Links
+
+void InpFileWriter::writePipes() {
+    section("PIPES");
+    const bool darcyWeisbach = network->option(Options::HEADLOSS_MODEL) == "D-W";
+    const double lengthUcf = network->ucf(Units::LENGTH);
+    for (const Link* link : network->links()) {
+        if (!isWritten(link) || link->type() != Link::PIPE) continue;
+        const auto* pipe = static_cast<const Pipe*>(link);
+        field(link->name, NAME_WIDTH);
+        file << " ";
+        field(link->fromNode->name, NAME_WIDTH);
+        field(link->toNode->name, NAME_WIDTH);
+        number(pipe->length * lengthUcf, NUMBER_WIDTH);
+        number(pipe->diameter * network->ucf(Units::DIAMETER), NUMBER_WIDTH);
+        // Darcy-Weisbach roughness is given in thousandths of the length unit.
+        number(darcyWeisbach ? pipe->roughness * lengthUcf * 1000.0 : pipe->roughness,
+               NUMBER_WIDTH);
+        number(pipe->lossCoeff, NUMBER_WIDTH);
+        if (pipe->hasCheckValve)
+            file << "CV\n";
+        else if (pipe->initialStatus != Link::LINK_CLOSED)
+            file << "\n";
+        else
+            file << "CLOSED\n";
+    }
+}
+
+void InpFileWriter::writePumps() {
+    section("PUMPS");
+    for (const Link* link : network->links()) {
+        if (!isWritten(link) || link->type() != Link::PUMP) continue;
+        const auto* pump = static_cast<const Pump*>(link);
+        field(link->name, NAME_WIDTH);
+        file << " ";
+        field(link->fromNode->name, NAME_WIDTH);
+        field(link->toNode->name, NAME_WIDTH);
+        if (pump->pumpCurve.horsePower > 0.0) {
+            field("POWER", KEYWORD_WIDTH);
+            number(pump->pumpCurve.horsePower * network->ucf(Units::POWER), NUMBER_WIDTH);
+        }
+        // The head curve is written whenever the pump has one: the curve form is decided again
+        // when the pump is validated.
+        if (isPresent(pump->pumpCurve.curve)) {
+            field("HEAD", KEYWORD_WIDTH);
+            field(pump->pumpCurve.curve->name, NAME_WIDTH);
+        }
+        if (pump->speed > 0.0 && pump->speed != 1.0) {
+            field("SPEED", KEYWORD_WIDTH);
+            number(pump->speed, KEYWORD_WIDTH);
+        }
+        if (isPresent(pump->speedPattern)) {
+            field("PATTERN", KEYWORD_WIDTH);
+            field(pump->speedPattern->name, NAME_WIDTH);
+        }
+        file << "\n";
+    }
+}
+
+void InpFileWriter::writeValves() {
+    section("VALVES");
+    for (Link* link : network->links()) {
+        if (!isWritten(link) || link->type() != Link::VALVE) continue;
+        auto* valve = static_cast<Valve*>(link);
+        field(link->name, NAME_WIDTH);
+        file << " ";
+        field(link->fromNode->name, NAME_WIDTH);
+        field(link->toNode->name, NAME_WIDTH);
+        number(valve->diameter * network->ucf(Units::DIAMETER), NUMBER_WIDTH);
+        field(valve->typeStr(), KEYWORD_WIDTH);
+        if (valve->valveType == Valve::GPV) {
+            field(gpvCurve(*network, valve)->name, NAME_WIDTH);
+        } else {
+            // The conversion of a unit setting gives the factor that turns the stored setting
+            // back into user units (1 for a throttle valve).
+            const double internalPerUser = valve->convertSetting(network, 1.0);
+            const double setting = valve->initialSetting / internalPerUser;
+            number(std::isfinite(setting) ? setting : 0.0, NUMBER_WIDTH);
+        }
+        number(valve->lossCoeff, NUMBER_WIDTH);
+        file << "\n";
+    }
+}
+
+// -------------------------------------------------------------------------------------------
+// Demands, emitters, status and leakage
+
+void InpFileWriter::writeDemands() {
+    section("DEMANDS");
+    const double flowUcf = network->ucf(Units::FLOW);
+    for (const Node* node : network->nodes()) {
+        if (!isWritten(node) || node->type() != Node::JUNCTION) continue;
+        for (const Demand& demand : static_cast<const Junction*>(node)->demands) {
+            field(node->name, NAME_WIDTH);
+            file << " ";
+            number(demand.baseDemand * flowUcf, NUMBER_WIDTH);
+            if (isPresent(demand.timePattern)) field(demand.timePattern->name, NAME_WIDTH);
+            file << "\n";
+        }
+    }
+}
+
+void InpFileWriter::writeEmitters() {
+    section("EMITTERS");
+    for (const Node* node : network->nodes()) {
+        if (!isWritten(node) || node->type() != Node::JUNCTION) continue;
+        const Emitter* emitter = static_cast<const Junction*>(node)->emitter;
+        if (!emitter) continue;
+        const double coefficient = emitter->flowCoeff * network->ucf(Units::FLOW) /
+                                   std::pow(network->ucf(Units::PRESSURE), emitter->exponent);
+        field(node->name, NAME_WIDTH);
+        file << " ";
+        number(coefficient, NUMBER_WIDTH);
+        number(emitter->exponent, NUMBER_WIDTH);
+        if (isPresent(emitter->timePattern)) field(emitter->timePattern->name, NAME_WIDTH);
+        file << "\n";
+    }
+}
+
+void InpFileWriter::writeStatus() {
+    section("STATUS");
+    for (const Link* link : network->links()) {
+        if (!isWritten(link)) continue;
+        switch (link->type()) {
+        case Link::PIPE:
+            // The pipe line has room for one status word and the check valve takes it.
+            if (static_cast<const Pipe*>(link)->hasCheckValve &&
+                link->initialStatus == Link::LINK_CLOSED) {
+                field(link->name, NAME_WIDTH);
+                file << "  CLOSED\n";
+            }
+            break;
+        case Link::PUMP:
+            if (link->initialSetting == 0.0 || link->initialStatus == Link::LINK_CLOSED) {
+                field(link->name, NAME_WIDTH);
+                file << "  CLOSED\n";
+            } else if (link->initialSetting > 0.0 && link->initialSetting != 1.0) {
+                // A starting speed given here is not the SPEED of the pump line, which a run
+                // does not start from.
+                field(link->name, NAME_WIDTH);
+                file << " " << numberText(link->initialSetting) << "\n";
+            }
+            break;
+        case Link::VALVE:
+            if (link->initialStatus == Link::LINK_OPEN ||
+                link->initialStatus == Link::LINK_CLOSED) {
+                field(link->name, NAME_WIDTH);
+                file << " " << (link->initialStatus == Link::LINK_OPEN ? "OPEN" : "CLOSED") << "\n";
+            }
+            break;
+        default: break;
+        }
+    }
+}
+
+void InpFileWriter::writeLeakage() {
+    section("LEAKAGE");
+    const double option1 = network->option(Options::LEAKAGE_COEFF1);
+    const double option2 = network->option(Options::LEAKAGE_COEFF2);
+    for (const Link* link : network->links()) {
+        if (!isWritten(link) || link->type() != Link::PIPE) continue;
+        const auto* pipe = static_cast<const Pipe*>(link);
+        const double c1 = orDefault(pipe->leakCoeff1, option1);
+        const double c2 = orDefault(pipe->leakCoeff2, option2);
+        if (c1 == option1 && c2 == option2) continue;
+        field(link->name, NAME_WIDTH);
+        file << " ";
+        number(c1, NUMBER_WIDTH);
+        number(c2, NUMBER_WIDTH);
+        file << "\n";
+    }
+}
+
+// -------------------------------------------------------------------------------------------
+// Patterns, curves and controls
+
+void InpFileWriter::writePatterns() {
+    section("PATTERNS");
+    using TextUtilities::secondsToTimeText;
+    for (const Pattern* pattern : network->patterns()) {
+        if (!isPresent(pattern)) continue;
+        if (pattern->type == Pattern::FIXED_PATTERN) {
+            field(pattern->name, NAME_WIDTH);
+            file << " FIXED ";
+            if (pattern->interval > 0) file << secondsToTimeText(pattern->interval);
+            for (int i = 0; i < pattern->size(); ++i) {
+                if (i % FACTORS_PER_LINE == 0) {
+                    file << "\n";
+                    field(pattern->name, NAME_WIDTH);
+                    file << "  ";
+                }
+                number(pattern->factors[static_cast<std::size_t>(i)], NUMBER_WIDTH);
+            }
+            file << "\n";
+        } else {
+            const auto* variable = static_cast<const VariablePattern*>(pattern);
+            field(pattern->name, NAME_WIDTH);
+            file << " VARIABLE ";
+            const int entries = std::min(variable->timeCount(), variable->size());
+            for (int i = 0; i < entries; ++i) {
+                file << "\n";
+                field(pattern->name, NAME_WIDTH);
+                file << "  ";
+                field(secondsToTimeText(variable->times[static_cast<std::size_t>(i)]),
+                      NUMBER_WIDTH);
+                file << numberText(variable->factors[static_cast<std::size_t>(i)]) << "\n";
+            }
+            file << "\n";
+        }
+    }
+}
+
+void InpFileWriter::writeCurves() {
+    section("CURVES");
+    for (const Curve* curve : network->curves()) {
+        if (!isPresent(curve)) continue;
+        if (curve->type > Curve::UNKNOWN && curve->type <= Curve::HEADLOSS) {
+            field(curve->name, NAME_WIDTH);
+            file << "  " << curveTypeWords[curve->type] << "\n";
+        }
+        const int points = std::min(curve->size(), static_cast<int>(curve->y.size()));
+        for (int i = 0; i < points; ++i) {
+            field(curve->name, NAME_WIDTH);
+            file << "  ";
+            number(curve->x[static_cast<std::size_t>(i)], NUMBER_WIDTH);
+            number(curve->y[static_cast<std::size_t>(i)], NUMBER_WIDTH);
+            file << "\n";
+        }
+    }
+}
+
+void InpFileWriter::writeControls() {
+    section("CONTROLS");
+    for (Control* control : network->controls()) {
+        if (!isPresent(control) || !isWritten(control->link)) continue;
+        if (control->node && !isWritten(control->node)) continue;
+        // A control that can no longer act has no text; it is left out whole.
+        const std::string text = control->toString(*network);
+        if (!text.empty()) file << text << "\n";
+    }
+}
+
+// -------------------------------------------------------------------------------------------
+// Energy, quality and reactions
+
+void InpFileWriter::writeEnergy() {
+    section("ENERGY");
+    file << network->options.energyOptionsText(network);
+    for (const Link* link : network->links()) {
+        if (!isWritten(link) || link->type() != Link::PUMP) continue;
+        const auto* pump = static_cast<const Pump*>(link);
+        if (isPresent(pump->efficCurve))
+            file << "PUMP  " << link->name << "  EFFIC  " << pump->efficCurve->name << "\n";
+        if (pump->costPerKwh > 0.0)
+            file << "PUMP  " << link->name << "  PRICE  " << numberText(pump->costPerKwh) << "\n";
+        if (isPresent(pump->costPattern))
+            file << "PUMP  " << link->name << "  PATTERN  " << pump->costPattern->name << "\n";
+    }
+}
+
+void InpFileWriter::writeQuality() {
+    section("QUALITY");
+    for (const Node* node : network->nodes()) {
+        if (!isWritten(node) || !(node->initialQuality > 0.0)) continue;
+        field(node->name, NAME_WIDTH);
+        file << " ";
+        number(node->initialQuality * network->ucf(Units::CONCEN), NUMBER_WIDTH);
+        file << "\n";
+    }
+}
+
+void InpFileWriter::writeSources() {
+    section("SOURCES");
+    for (const Node* node : network->nodes()) {
+        if (!isWritten(node) || !node->qualSource) continue;
+        const QualSource* source = node->qualSource;
+        if (source->type < QualSource::CONCEN || source->type > QualSource::SETPOINT) continue;
+        // Every source is kept, whatever its strength: the reader accepts any.
+        field(node->name, NAME_WIDTH);
+        file << " ";
+        field(QualSource::SourceTypeWords[source->type], NUMBER_WIDTH);
+        number(source->baseStrength, NUMBER_WIDTH);
+        file << nameOf(source->pattern) << "\n";
+    }
+}
+
+void InpFileWriter::writeMixing() {
+    section("MIXING");
+    for (const Node* node : network->nodes()) {
+        if (!isWritten(node) || node->type() != Node::TANK) continue;
+        const TankMixing& mixing = static_cast<const Tank*>(node)->mixing;
+        const int model = (mixing.model >= TankMixing::MIX1 && mixing.model <= TankMixing::LIFO)
+                              ? mixing.model
+                              : TankMixing::MIX1;
+        field(node->name, NAME_WIDTH);
+        file << " ";
+        field(mixingModelWords[model], NUMBER_WIDTH);
+        file << numberText(mixing.mixingFraction) << "\n";
+    }
+}
+
+void InpFileWriter::writeReactions() {
+    section("REACTIONS");
+    file << network->options.reactionOptionsText();
+    const double bulk = network->option(Options::BULK_COEFF);
+    const double wall = network->option(Options::WALL_COEFF);
+    for (const Link* link : network->links()) {
+        if (!isWritten(link) || link->type() != Link::PIPE) continue;
+        const auto* pipe = static_cast<const Pipe*>(link);
+        // A coefficient left out means the option's value.
+        if (pipe->bulkCoeff != UNSET_VALUE && pipe->bulkCoeff != bulk) {
+            file << "BULK      ";
+            field(link->name, NAME_WIDTH);
+            file << " " << numberText(pipe->bulkCoeff) << "\n";
+        }
+        if (pipe->wallCoeff != UNSET_VALUE && pipe->wallCoeff != wall) {
+            file << "WALL      ";
+            field(link->name, NAME_WIDTH);
+            file << " " << numberText(pipe->wallCoeff) << "\n";
+        }
+    }
+    for (const Node* node : network->nodes()) {
+        if (!isWritten(node) || node->type() != Node::TANK) continue;
+        const double coefficient = static_cast<const Tank*>(node)->bulkCoeff;
+        if (coefficient == UNSET_VALUE || coefficient == bulk) continue;
+        file << "TANK      ";
+        field(node->name, NAME_WIDTH);
+        file << " " << numberText(coefficient) << "\n";
+    }
+}
+
+// -------------------------------------------------------------------------------------------
+// Options
+
+void InpFileWriter::writeOptions() {
+    section("OPTIONS");
+    Options& options = network->options;
+    file << options.hydraulicOptionsText() << "\n"
+         << options.demandOptionsText() << "\n"
+         << options.qualityOptionsText();
+}
+
+void InpFileWriter::writeTimes() {
+    section("TIMES");
+    file << network->options.timeOptionsText();
+}
+
+void InpFileWriter::writeReport() {
+    section("REPORT");
+    file << network->options.reportOptionsText();
+}
+
+void InpFileWriter::writeCoordinates() {
+    section("COORDINATES");
+    for (const Node* node : network->nodes()) {
+        if (!isWritten(node)) continue;
+        field(node->name, NAME_WIDTH);
+        file << " " << numberText(node->x) << " " << numberText(node->y) << "\n";
+    }
+}
+
+// -------------------------------------------------------------------------------------------
+// Regions
+
+void InpFileWriter::writeRegions() {
+    section("REGION");
+    for (const Region* region : network->regions()) {
+        if (!isPresent(region)) continue;
+        field(region->name, NAME_WIDTH);
+        file << "\t\t" << region->typeName() << "\n";
+    }
+}
+
+void InpFileWriter::writeBounds() {
+    section("BOUND");
+    std::vector<Point> points;
+    for (const Region* region : network->regions()) {
+        if (!isPresent(region) || !region->getBound(points)) continue;
+        for (const Point& point : points) {
+            field(region->name, NAME_WIDTH);
+            file << " " << numberText(point.x) << " " << numberText(point.y) << "\n";
+        }
+    }
+}
+
+void InpFileWriter::writeNodesOfRegions() {
+    section("DATA_NODE_OF_REGION");
+    std::unordered_set<Node*> members;
+    for (const Region* region : network->regions()) {
+        if (!isPresent(region) || !region->getNodes(members)) continue;
+        // In node-list order, so that the same network always gives the same file.
+        std::vector<const Node*> ordered;
+        for (const Node* node : members)
+            if (isWritten(node)) ordered.push_back(node);
+        std::sort(ordered.begin(), ordered.end(),
+                  [](const Node* a, const Node* b) { return a->index < b->index; });
+        for (const Node* node : ordered) {
+            field(region->name, NAME_WIDTH);
+            file << "\t\t" << node->name << "\t\n";
+        }
+    }
+}
+
+void InpFileWriter::writeDistricts() {
+    section("DMA");
+    for (const Region* region : network->regions()) {
+        if (!isPresent(region) || region->type() != Region::DISTRICT_METERING) continue;
+        const auto* parent = static_cast<const DistrictMeteringArea*>(region)->parent();
+        if (!isPresent(parent)) continue;
+        field(region->name, NAME_WIDTH);
+        file << "\t\t" << parent->name << "\n";
+    }
+}
+
+void InpFileWriter::writeVirtualDistricts() {
+    section("VD");
+    for (const Region* region : network->regions()) {
+        if (!isPresent(region) || region->type() != Region::VIRTUAL) continue;
+        const Node* centre = static_cast<const VirtualDistrict*>(region)->center();
+        if (!isWritten(centre)) continue;
+        field(region->name, NAME_WIDTH);
+        file << "\t\t" << centre->name << "\n";
+    }
+}
+
+void InpFileWriter::writeServiceAreas() {
+    section("SA");
+    for (const Region* region : network->regions()) {
+        if (!isPresent(region) || region->type() != Region::SERVICE) continue;
+        const Node* source = static_cast<const ServiceArea*>(region)->source();
+        if (!isWritten(source)) continue;
+        field(region->name, NAME_WIDTH);
+        file << "\t\t" << source->name << "\n";
+    }
+}
+
+void InpFileWriter::writeRegionsOfNodes() {
+    section("DATA_REGION_OF_NODE");
+    for (const Node* node : network->nodes()) {
+        if (!isWritten(node)) continue;
+        for (const Region* region : {node->waterDistributionArea, node->districtMeteringArea,
+                                     node->pressureManagementArea, node->virtualDistrict}) {
+            if (!isPresent(region)) continue;
+            field(node->name, NAME_WIDTH);
+            file << "\t\t" << region->name << "\n";
+        }
+        for (const ServiceArea* area : node->serviceAreas) {
+            if (!isPresent(area)) continue;
+            field(node->name, NAME_WIDTH);
+            file << "\t\t" << area->name;
+            const Node* source = area->source();
+            if (isWritten(source)) {
+                const auto found = node->supplyFractions.find(const_cast<Node*>(source));
+                const double fraction = found == node->supplyFractions.end() ? 0.0 : found->second;
+                file << "\t" << source->name << "\t" << numberText(fraction);
+            }
+            file << "\n";
+        }
+    }
 }

@@ -1,12 +1,70 @@
-// Writes a network back as an input file that loads again to the same network.
+// Writes a network back as an input file: its title, elements, properties, options and regions,
+// in user units, so that reading the file again gives the same network.
 #pragma once
 
+#include <fstream>
 #include <string>
 
+class Link;
 class Network;
+class Node;
 
 class InpFileWriter {
 public:
-    // 0 when written (or when there is no network), 1 when the file cannot be opened.
+    InpFileWriter() = default;
+    ~InpFileWriter();
+    InpFileWriter(const InpFileWriter&) = delete;
+    InpFileWriter& operator=(const InpFileWriter&) = delete;
+
+    // 0 when written (or when there is no network); 1 when the file could not be written whole,
+    // in which case a file already at the path is left as it was.
     int writeFile(const std::string& path, Network* network);
+
+    // A real number as the file holds it: fixed-point with 4 decimals, or more when 4 would not
+    // give the value back.
+    static std::string numberText(double value);
+
+private:
+    void writeNetwork();
+    void writeTitle();
+    void writeJunctions();
+    void writeReservoirs();
+    void writeTanks();
+    void writePipes();
+    void writePumps();
+    void writeValves();
+    void writeDemands();
+    void writeEmitters();
+    void writeStatus();
+    void writeLeakage();
+    void writePatterns();
+    void writeCurves();
+    void writeControls();
+    void writeEnergy();
+    void writeQuality();
+    void writeSources();
+    void writeMixing();
+    void writeReactions();
+    void writeOptions();
+    void writeTimes();
+    void writeReport();
+    void writeCoordinates();
+    void writeRegions();
+    void writeBounds();
+    void writeNodesOfRegions();
+    void writeDistricts();
+    void writeVirtualDistricts();
+    void writeServiceAreas();
+    void writeRegionsOfNodes();
+
+    void section(const char* keyword);
+    // A text padded to the width, and always followed by at least one blank.
+    void field(const std::string& text, int width);
+    void number(double value, int width);
+    // Whether the link's line is written; lines of other sections about it follow that choice.
+    bool isWritten(const Link* link) const;
+    bool isWritten(const Node* node) const;
+
+    Network* network = nullptr; // borrowed
+    std::ofstream file;
 };

@@ -78,8 +78,7 @@ void NodeParser::parseDemand(Network* network, Node* node, const Fields& fields)
     if (fields.size() < 2 || node->type() != Node::JUNCTION) return;
     Demand demand;
     demand.baseDemand = number(fields[1]);
-    if (fields.size() > 2 && !isNone(fields[2]))
-        demand.timePattern = pattern(*network, fields[2]);
+    if (fields.size() > 2 && !isNone(fields[2])) demand.timePattern = pattern(*network, fields[2]);
     static_cast<Junction*>(node)->demands.push_back(demand);
 }
 

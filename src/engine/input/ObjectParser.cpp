@@ -34,10 +34,8 @@ void ObjectParser::parseLine(const std::string& line, int section) {
     case InpSection::PUMP:
     case InpSection::VALVE:
     case InpSection::PATTERN:
-    case InpSection::CURVE:
-        break;
-    default:
-        return;
+    case InpSection::CURVE: break;
+    default: return;
     }
 
     std::size_t pos = 0;

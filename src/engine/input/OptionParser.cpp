@@ -19,9 +19,9 @@ using TextUtilities::toUpperCase;
 namespace {
 
 // Options of other solvers that files may carry; they are accepted and change nothing.
-const char* const ignoredOptionWords[] = {"SEGMENTS", "VERIFY", "CHECKFREQ", "MAXCHECK",
-                                          "DAMPLIMIT", "HTOL",  "QTOL",      "RQTOL",
-                                          "REACTION", "MESS",   nullptr};
+const char* const ignoredOptionWords[] = {"SEGMENTS",  "VERIFY", "CHECKFREQ", "MAXCHECK",
+                                          "DAMPLIMIT", "HTOL",   "QTOL",      "RQTOL",
+                                          "REACTION",  "MESS",   nullptr};
 
 struct LegacyKeyword {
     const char* legacy;
@@ -156,11 +156,11 @@ void OptionParser::parseTime(Network* network, const Fields& fields) const {
     } else {
         key = first + "_" + toUpperCase(fields[1]);
     }
-    if (fields.size() <= timeField) return;
-
+    // The key is checked before the time is looked for: a line such as HYDRAULIC_TIMESTEP 1:00
+    // names no option, and passing it over for want of a time would lose it without a word.
     const int option = findKeyword(key, Options::timeOptionKeywords);
     if (option < 0) throw InputError(InputError::INVALID_KEYWORD, key);
-    if (option == Options::REPORT_STATISTIC) return;
+    if (fields.size() <= timeField || option == Options::REPORT_STATISTIC) return;
 
     const std::string& timeText = fields[timeField];
     const std::string units = fields.size() > timeField + 1 ? fields[timeField + 1] : "";
@@ -188,11 +188,11 @@ void OptionParser::parseReport(Network* network, const Fields& fields) const {
             options.setIndexOption(Options::REPORT_TRIALS, 1);
             options.setIndexOption(Options::REPORT_STATUS, 1);
         } else if (matchNoCase(fields[1], "YES")) {
-            options.setIndexOption(static_cast<Options::IndexOption>(Options::REPORT_SUMMARY + flag),
-                                   1);
+            options.setIndexOption(
+                static_cast<Options::IndexOption>(Options::REPORT_SUMMARY + flag), 1);
         } else if (matchNoCase(fields[1], "NO")) {
-            options.setIndexOption(static_cast<Options::IndexOption>(Options::REPORT_SUMMARY + flag),
-                                   0);
+            options.setIndexOption(
+                static_cast<Options::IndexOption>(Options::REPORT_SUMMARY + flag), 0);
         }
         return;
     }

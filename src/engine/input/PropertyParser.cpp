@@ -3,7 +3,9 @@
 #include "Errors.h"
 #include "InpSection.h"
 #include "InputFields.h"
+#include "Link.h"
 #include "Network.h"
+#include "Node.h"
 #include "TextUtilities.h"
 
 using TextUtilities::matchNoCase;
@@ -33,8 +35,7 @@ void PropertyParser::parseLine(const std::string& line, int section) {
     case InpSection::REACTION:
     case InpSection::OPTION:
     case InpSection::TIME:
-    case InpSection::REPORT:
-        break;
+    case InpSection::REPORT: break;
     default:
         // Ignored sections, the region sections and lines before any header.
         return;
@@ -48,14 +49,10 @@ void PropertyParser::parseLine(const std::string& line, int section) {
     switch (section) {
     case InpSection::JUNCTION:
     case InpSection::RESERVOIR:
-    case InpSection::TANK:
-        nodeParser.parseNodeData(network, requireNode(name), fields);
-        break;
+    case InpSection::TANK: nodeParser.parseNodeData(network, requireNode(name), fields); break;
     case InpSection::PIPE:
     case InpSection::PUMP:
-    case InpSection::VALVE:
-        linkParser.parseLinkData(network, requireLink(name), fields);
-        break;
+    case InpSection::VALVE: linkParser.parseLinkData(network, requireLink(name), fields); break;
     case InpSection::STATUS: linkParser.parseStatus(network, requireLink(name), fields); break;
     case InpSection::LEAKAGE: linkParser.parseLeakage(network, requireLink(name), fields); break;
     case InpSection::PATTERN: {
@@ -75,9 +72,7 @@ void PropertyParser::parseLine(const std::string& line, int section) {
     case InpSection::QUALITY: nodeParser.parseQuality(network, requireNode(name), fields); break;
     case InpSection::SOURCE: nodeParser.parseSource(network, requireNode(name), fields); break;
     case InpSection::MIXING: nodeParser.parseMixing(network, requireNode(name), fields); break;
-    case InpSection::COORD:
-        nodeParser.parseCoordinates(network, requireNode(name), fields);
-        break;
+    case InpSection::COORD: nodeParser.parseCoordinates(network, requireNode(name), fields); break;
     case InpSection::ENERGY: parseEnergy(); break;
     case InpSection::REACTION: parseReaction(); break;
     case InpSection::OPTION: optionParser.parseOption(network, fields); break;
@@ -87,15 +82,21 @@ void PropertyParser::parseLine(const std::string& line, int section) {
     }
 }
 
-Node* PropertyParser::requireNode(const std::string& name) const {
-    Node* node = network->findNode(name);
+Node* PropertyParser::requireNode(const std::string& name) {
+    const std::vector<Node*>& nodes = network->nodes();
+    Node* node = nextNode < nodes.size() && nodes[nextNode]->name == name ? nodes[nextNode]
+                                                                          : network->findNode(name);
     if (!node) throw InputError(InputError::UNDEFINED_OBJECT, name);
+    nextNode = static_cast<std::size_t>(node->index) + 1;
     return node;
 }
 
-Link* PropertyParser::requireLink(const std::string& name) const {
-    Link* link = network->findLink(name);
+Link* PropertyParser::requireLink(const std::string& name) {
+    const std::vector<Link*>& links = network->links();
+    Link* link = nextLink < links.size() && links[nextLink]->name == name ? links[nextLink]
+                                                                          : network->findLink(name);
     if (!link) throw InputError(InputError::UNDEFINED_OBJECT, name);
+    nextLink = static_cast<std::size_t>(link->index) + 1;
     return link;
 }
 

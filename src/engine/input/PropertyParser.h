@@ -2,6 +2,7 @@
 // is found, and the reader of its section stores the values, the options and the controls.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,17 @@ public:
     void parseLine(const std::string& line, int section) override;
 
 private:
-    Node* requireNode(const std::string& name) const;
-    Link* requireLink(const std::string& name) const;
+    Node* requireNode(const std::string& name);
+    Link* requireLink(const std::string& name);
     void parseTitle(const std::string& line);
     void parseEnergy();
     void parseReaction();
+
+    // Sections usually list their elements in the order in which the object pass created them,
+    // so the element after the last one found is tried before the name table: in a large file
+    // this saves a hash look-up, and with it a cache miss or two, on most lines.
+    std::size_t nextNode = 0;
+    std::size_t nextLink = 0;
 
     NodeParser nodeParser;
     LinkParser linkParser;

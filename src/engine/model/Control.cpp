@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <iomanip>
+#include <locale>
 #include <sstream>
 
 #include "Link.h"
@@ -234,6 +236,10 @@ std::string Control::toString(Network& network) {
         return "";
 
     std::ostringstream out;
+    // Ten significant digits so that a saved control reads back the value it had; the classic
+    // locale so that the file reads back whatever the process locale.
+    out.imbue(std::locale::classic());
+    out << std::setprecision(10);
     out << "Link " << link->name << " ";
     if (status == CLOSED_STATUS)
         out << "CLOSED";

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <iomanip>
+#include <locale>
 #include <sstream>
 
 #include "Errors.h"
@@ -126,12 +127,19 @@ std::string keywordOf(const char* const* table, int code) {
 
 std::ostringstream newTextStream() {
     std::ostringstream out;
+    out.imbue(std::locale::classic());
     out << std::left << std::fixed << std::setprecision(4);
     return out;
 }
 
 template <typename T> void writeLine(std::ostringstream& out, const char* keyword, const T& value) {
     out << std::setw(KEYWORD_WIDTH) << keyword << value << "\n";
+}
+
+// Real values keep the digits needed to read them back: a coefficient of 0.00001 must not be
+// saved as 0.0000.
+void writeLine(std::ostringstream& out, const char* keyword, double value) {
+    out << std::setw(KEYWORD_WIDTH) << keyword << TextUtilities::numberText(value) << "\n";
 }
 
 } // namespace
@@ -450,10 +458,12 @@ std::string Options::demandOptionsText() {
 std::string Options::qualityOptionsText() {
     std::ostringstream out = newTextStream();
     writeLine(out, "QUALITY_MODEL", stringOptions[QUAL_MODEL]);
-    if (indexOptions[QUAL_TYPE] == CHEM) {
+    // The model text decides, not QUAL_TYPE: a steady-state run switches QUAL_TYPE off after
+    // loading, and the constituent's name or trace node must still survive a save.
+    if (stringOptions[QUAL_MODEL] == "CHEMICAL") {
         writeLine(out, "QUALITY_NAME", stringOptions[QUAL_NAME]);
         writeLine(out, "QUALITY_UNITS", keywordOf(qualUnitsKeywords, indexOptions[QUAL_UNITS]));
-    } else if (indexOptions[QUAL_TYPE] == TRACE) {
+    } else if (stringOptions[QUAL_MODEL] == "TRACE") {
         writeLine(out, "TRACE_NODE", stringOptions[TRACE_NODE_NAME]);
     }
     writeLine(out, "SPECIFIC_DIFFUSIVITY", valueOptions[MOLEC_DIFFUSIVITY] / CHLORINE_DIFFUSIVITY);

@@ -1,12 +1,15 @@
 #include "TextUtilities.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iomanip>
 #include <limits>
+#include <locale>
 #include <sstream>
 #include <system_error>
 #include <unistd.h>
@@ -212,6 +215,46 @@ std::string secondsToTimeText(int seconds) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%d:%02d:%02d", hours, minutes, secs);
     return buffer;
+}
+
+namespace {
+
+// Real numbers keep this many significant digits, with at least MIN_DECIMALS decimals; values
+// that would need more than MAX_DECIMALS decimals are written in scientific notation.
+constexpr int SIGNIFICANT_DIGITS = 10;
+constexpr int MIN_DECIMALS = 4;
+constexpr int MAX_DECIMALS = 30;
+
+std::string fixedText(double value, int decimals) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::fixed << std::setprecision(decimals) << value;
+    return out.str();
+}
+
+} // namespace
+
+std::string numberText(double value) {
+    // No "-0.0000" for a negative zero.
+    if (value == 0.0) return fixedText(0.0, MIN_DECIMALS);
+    if (!std::isfinite(value)) return fixedText(value, MIN_DECIMALS);
+    // Ten significant digits, never fewer than the usual 4 decimals. A count of significant
+    // digits (rather than "as many as needed") makes the text a fixed point: the value read
+    // back from it is written as the same text again, and unit round-off never shows.
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int decimals = std::max(MIN_DECIMALS, SIGNIFICANT_DIGITS - 1 - exponent);
+    if (decimals > MAX_DECIMALS) {
+        std::ostringstream out;
+        out.imbue(std::locale::classic());
+        out << std::scientific << std::setprecision(SIGNIFICANT_DIGITS - 1) << value;
+        return out.str();
+    }
+    std::string text = fixedText(value, decimals);
+    const std::size_t point = text.find('.');
+    std::size_t keep = text.size();
+    while (keep > point + 1 + MIN_DECIMALS && text[keep - 1] == '0') --keep;
+    text.resize(keep);
+    return text;
 }
 
 std::string fileNameOfPath(const std::string& path) {

@@ -24,6 +24,9 @@ bool parseInteger(const std::string& text, int& out);
 // Seconds, or -1 when the text is not a valid time in the given units.
 int timeTextToSeconds(const std::string& time, const std::string& units);
 std::string secondsToTimeText(int seconds);
+// A real number as the input-file writer writes it: enough digits to read the same value back,
+// at least four decimals, the classic locale whatever the process locale.
+std::string numberText(double value);
 
 std::string fileNameOfPath(const std::string& path);
 // Creates a new empty, uniquely named file with the prefix "HX" in the system's temporary

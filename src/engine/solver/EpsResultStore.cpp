@@ -155,4 +155,5 @@ void EpsResultStore::reset() {
     linkResults.clear();
     pumpEnergy.clear();
     pumpIndexes.clear();
+    ++resets;
 }

@@ -53,6 +53,8 @@ public:
     void finish(double runHours);
     void reset();
     std::size_t periodCount() const { return nodeResults.size(); }
+    // Counts the resets: a reader that remembers it can tell that the records it knew are gone.
+    uint64_t generation() const { return resets; }
 
     // The summary of one pump's energy account over a run of runHours (0 counts as 24 hours).
     // The results file computes its energy section with the same figures.
@@ -68,4 +70,6 @@ public:
 private:
     void recordNodes();
     void recordLinks();
+
+    uint64_t resets = 0;
 };

@@ -1,5 +1,8 @@
 #include "HydSolver.h"
 
-// No network solver is available yet, so opening the hydraulic simulator reports that its
-// solver could not be made rather than running without one.
-HydSolver* HydSolver::create(const std::string&, Network*, MatrixSolver*) { return nullptr; }
+#include "GGASolver.h"
+
+HydSolver* HydSolver::create(std::string name, Network* network, MatrixSolver* matrixSolver) {
+    if (name == "GGA") return new GGASolver(network, matrixSolver);
+    return nullptr;
+}

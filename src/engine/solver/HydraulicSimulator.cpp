@@ -1,15 +1,32 @@
 #include "HydraulicSimulator.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
+#include "Control.h"
 #include "Errors.h"
 #include "HydSolver.h"
 #include "Link.h"
 #include "MatrixSolver.h"
 #include "Network.h"
 #include "Node.h"
+#include "Pattern.h"
+#include "Pump.h"
+#include "Tank.h"
+#include "TextUtilities.h"
+
+namespace {
+
+constexpr int32_t SECONDS_PER_DAY = 86400;
+
+} // namespace
 
 HydraulicSimulator::~HydraulicSimulator() { close(); }
+
+// ---------------------------------------------------------------------------------------------
+// Opening, initialising, closing
 
 void HydraulicSimulator::open(Network* nw) {
     close();
@@ -17,13 +34,19 @@ void HydraulicSimulator::open(Network* nw) {
     network->createHeadLossModel();
     network->createDemandModel();
     network->createLeakageModel();
+
     matrixSolver = MatrixSolver::create(network->option(Options::MATRIX_SOLVER), &network->msgLog);
     if (!matrixSolver) throw SystemError(SystemError::MATRIX_SOLVER_NOT_CREATED);
-    setupMatrix();
+    try {
+        setupMatrix();
+    } catch (HXerror&) {
+        // A simulator that failed to open keeps no half-built solver.
+        deleteSolvers();
+        throw;
+    }
     hydSolver = HydSolver::create(network->option(Options::HYD_SOLVER), network, matrixSolver);
     if (!hydSolver) {
-        delete matrixSolver;
-        matrixSolver = nullptr;
+        deleteSolvers();
         throw SystemError(SystemError::HYDRAULIC_SOLVER_NOT_OPENED);
     }
     state = OPENED;
@@ -32,6 +55,8 @@ void HydraulicSimulator::open(Network* nw) {
 void HydraulicSimulator::setupMatrix() {
     const int nodeCount = network->count(Element::NODE);
     const int linkCount = network->count(Element::LINK);
+    // One row per node and one off-diagonal entry per link, in link order. A link from a node to
+    // itself keeps its entry number but the matrix solver gives it no coefficient.
     std::vector<int> fromIndex(linkCount), toIndex(linkCount);
     for (int i = 0; i < linkCount; ++i) {
         const Link* link = network->link(i);
@@ -48,8 +73,20 @@ void HydraulicSimulator::setupMatrix() {
     }
 }
 
-void HydraulicSimulator::init(bool) {
+void HydraulicSimulator::init(bool initFlows) {
     if (state == CLOSED) return;
+    for (Link* link : network->links()) {
+        link->initialize(initFlows);
+        link->setResistance(network);
+    }
+    for (Node* node : network->nodes()) node->initialize(network);
+    const int patternStep = network->option(Options::PATTERN_STEP);
+    const int patternStart = network->option(Options::PATTERN_START);
+    for (Pattern* pattern : network->patterns()) pattern->init(patternStep, patternStart);
+    for (Link* link : network->links()) {
+        if (link->type() == Link::PUMP) static_cast<Pump*>(link)->energyUsage.reset();
+    }
+
     halted = false;
     timeStep = 0;
     currentTime = 0;
@@ -60,27 +97,254 @@ void HydraulicSimulator::init(bool) {
     state = INITIALIZED;
 }
 
-int HydraulicSimulator::solve(int* t) {
-    if (state != INITIALIZED) return 0;
-    *t = currentTime;
-    timeOfDay = (startTime + currentTime) % 86400;
-    int trials = 0;
-    return hydSolver->solve(timeStep, trials);
-}
-
-void HydraulicSimulator::advance(int* tstep) {
-    *tstep = 0;
-}
-
-void HydraulicSimulator::close() {
-    if (state == CLOSED) {
-        delete matrixSolver;
-        matrixSolver = nullptr;
-        return;
-    }
+void HydraulicSimulator::deleteSolvers() {
     delete matrixSolver;
     matrixSolver = nullptr;
     delete hydSolver;
     hydSolver = nullptr;
+}
+
+void HydraulicSimulator::close() {
+    // Nothing is left over from a failed open either, so the pointers are all there is to test.
+    deleteSolvers();
     state = CLOSED;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Solving one time
+
+int HydraulicSimulator::solve(int* t) {
+    if (state != INITIALIZED) return 0;
+    const bool reportStatus = network->option(Options::REPORT_STATUS) != 0;
+    if (reportStatus) {
+        network->msgLog << "\n"
+                        << "  Hour " << TextUtilities::secondsToTimeText(currentTime)
+                        << timeStepReason;
+    }
+
+    *t = currentTime;
+    const int64_t clock = static_cast<int64_t>(startTime) + currentTime;
+    timeOfDay =
+        static_cast<int32_t>(((clock % SECONDS_PER_DAY) + SECONDS_PER_DAY) % SECONDS_PER_DAY);
+    setTimeConditions();
+
+    int trials = 0;
+    int result = hydSolver->solve(timeStep, trials);
+    if (result == HydSolver::SUCCESSFUL && isPressureDeficient())
+        result = resolveWithReducedDemands(trials);
+
+    reportResult(result, trials);
+    if (halted) throw SystemError(SystemError::HYDRAULICS_SOLVER_FAILURE);
+    return result;
+}
+
+void HydraulicSimulator::setTimeConditions() {
+    const double multiplier = network->option(Options::DEMAND_MULTIPLIER);
+    double patternFactor = 1.0;
+    // An index that names no pattern (an edit may leave one) means no default pattern.
+    const int demandPattern = network->option(Options::DEMAND_PATTERN);
+    if (demandPattern >= 0 && demandPattern < network->count(Element::PATTERN))
+        patternFactor = network->pattern(demandPattern)->currentFactor();
+
+    for (Node* node : network->nodes()) {
+        node->findFullDemand(multiplier, patternFactor);
+        node->setFixedGrade();
+    }
+    for (Link* link : network->links()) link->applyControlPattern(network->msgLog);
+    for (Control* control : network->controls()) control->apply(*network, currentTime, timeOfDay);
+}
+
+bool HydraulicSimulator::isPressureDeficient() {
+    if (network->count(Element::NODE) == 0) return false;
+    int count = 0;
+    for (Node* node : network->nodes()) {
+        if (node->isPressureDeficient(network)) ++count;
+    }
+    if (count > 0 && network->option(Options::REPORT_TRIALS) != 0)
+        network->msgLog << "\n\n    " << count << " nodes were pressure deficient.";
+    return count > 0;
+}
+
+int HydraulicSimulator::resolveWithReducedDemands(int& trials) {
+    std::ostream& log = network->msgLog;
+    const bool reportTrials = network->option(Options::REPORT_TRIALS) != 0;
+
+    // 1. Solve with the deficient junctions held at their minimum pressure.
+    if (reportTrials) log << "\n    Re-solving network with these made fixed grade.";
+    int trials1 = 0;
+    int result = hydSolver->solve(timeStep, trials1);
+    if (result == HydSolver::FAILED_ILL_CONDITIONED) return result;
+
+    // 2. Those junctions keep what the fixed head delivered, and are freed again.
+    int count = 0;
+    for (Node* node : network->nodes()) {
+        if (node->type() != Node::JUNCTION || !node->fixedGrade) continue;
+        node->actualDemand = std::max(std::min(node->actualDemand, node->fullDemand), 0.0);
+        node->fixedGrade = false;
+        if (node->actualDemand < node->fullDemand) ++count;
+    }
+    if (reportTrials) {
+        log << "\n\n    " << count << " nodes require demand reductions.";
+        log << "\n    Re-solving network with these reductions made.";
+    }
+    int trials2 = 0;
+    result = hydSolver->solve(timeStep, trials2);
+
+    // 3. Junctions still below their minimum pressure get nothing.
+    count = 0;
+    for (Node* node : network->nodes()) {
+        if (!node->isPressureDeficient(network)) continue;
+        node->fixedGrade = false;
+        node->actualDemand = 0.0;
+        ++count;
+    }
+    int trials3 = 0;
+    if (count >= 1) {
+        if (reportTrials) {
+            log << "\n    " << count << " nodes require further demand reductions to 0.";
+            log << "\n    Re-solving network with these reductions made.";
+            log << "\n";
+        }
+        result = hydSolver->solve(timeStep, trials3);
+    }
+    trials += trials1 + trials2 + trials3;
+    return result;
+}
+
+void HydraulicSimulator::reportResult(int result, int trials) {
+    halted = result == HydSolver::FAILED_ILL_CONDITIONED ||
+             (result == HydSolver::FAILED_NO_CONVERGENCE &&
+              network->option(Options::IF_UNBALANCED) == Options::STOP);
+
+    std::ostream& log = network->msgLog;
+    if (network->option(Options::REPORT_TRIALS) != 0) log << "\n";
+    if (network->option(Options::REPORT_STATUS) == 0) return;
+    log << "\n";
+    switch (result) {
+    case HydSolver::SUCCESSFUL: log << "  Network balanced in " << trials << " trials."; break;
+    case HydSolver::FAILED_NO_CONVERGENCE:
+        if (halted)
+            log << "  Network is unbalanced. Simulation halted by user.";
+        else
+            log << "  WARNING - network is unbalanced. Flows and pressures may not be correct.";
+        break;
+    default: log << "  Network is numerically ill-conditioned. Simulation halted."; break;
+    }
+    log << "\n";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Advancing the clock
+
+void HydraulicSimulator::advance(int* tstep) {
+    *tstep = 0;
+    if (state != INITIALIZED) return;
+
+    timeStep = 0;
+    passReportTime();
+    const int remaining = halted ? 0 : network->option(Options::TOTAL_DURATION) - currentTime;
+    if (remaining > 0) timeStep = std::min(findTimeStep(), remaining);
+    *tstep = timeStep;
+
+    updateEnergy();
+    updateTanks();
+
+    currentTime += timeStep;
+    passReportTime();
+    advancePatterns();
+}
+
+// Periods fall at the reporting start and every reporting step after it. The next one must lie
+// ahead of the clock: one due now (the start of a run at time 0) is being recorded already.
+void HydraulicSimulator::passReportTime() {
+    const int step = reportStep();
+    if (step <= 0) return;
+    int64_t next = nextReportTime;
+    while (currentTime >= next) next += step;
+    nextReportTime =
+        static_cast<int32_t>(std::min<int64_t>(next, std::numeric_limits<int32_t>::max()));
+}
+
+int HydraulicSimulator::reportStep() const {
+    const int step = network->option(Options::REPORT_STEP);
+    return step > 0 ? step : network->option(Options::HYD_STEP);
+}
+
+int HydraulicSimulator::findTimeStep() {
+    // 1. The hydraulic step, kept on its own grid of multiples. Without one (refused before a
+    //    run that lasts, but never divided by) the rest of the run is the step.
+    const int hydStep = network->option(Options::HYD_STEP);
+    int64_t step = hydStep > 0 ? hydStep - currentTime % hydStep
+                               : static_cast<int64_t>(std::numeric_limits<int32_t>::max());
+    timeStepReason.clear();
+
+    // 2. The next reporting period.
+    int64_t d = static_cast<int64_t>(nextReportTime) - currentTime;
+    if (d > 0 && d < step) step = d;
+
+    // 3. Pattern changes.
+    const Pattern* changing = nullptr;
+    for (Pattern* pattern : network->patterns()) {
+        d = static_cast<int64_t>(pattern->nextTime(currentTime)) - currentTime;
+        if (d > 0 && d < step) {
+            step = d;
+            changing = pattern;
+        }
+    }
+    if (changing) timeStepReason = "  (change in Pattern " + changing->name + ")";
+
+    // 4. Tanks reaching a volume limit.
+    const Tank* limited = nullptr;
+    for (Node* node : network->nodes()) {
+        if (node->type() != Node::TANK) continue;
+        const Tank* tank = static_cast<const Tank*>(node);
+        d = tank->timeToVolume(tank->minimumVolume);
+        if (d <= 0) d = tank->timeToVolume(tank->maximumVolume);
+        if (d > 0 && d < step) {
+            step = d;
+            limited = tank;
+        }
+    }
+    if (limited) timeStepReason = "  (Tank " + limited->name + " closed)";
+
+    // 5. Controls about to act.
+    bool controlActs = false;
+    for (Control* control : network->controls()) {
+        d = control->timeToActive(*network, currentTime, timeOfDay);
+        if (d > 0 && d < step) {
+            step = d;
+            controlActs = true;
+        }
+    }
+    if (controlActs) timeStepReason = "  (control activated)";
+    return static_cast<int>(step);
+}
+
+void HydraulicSimulator::updateEnergy() {
+    // A single-period run stands for a whole day of operation.
+    int dt = timeStep;
+    if (network->option(Options::TOTAL_DURATION) == 0)
+        dt = SECONDS_PER_DAY;
+    else if (timeStep == 0)
+        return;
+    double totalKw = 0.0;
+    for (Link* link : network->links()) totalKw += link->updateEnergyUsage(network, dt);
+    peakKw = std::max(peakKw, totalKw);
+}
+
+void HydraulicSimulator::updateTanks() {
+    for (Node* node : network->nodes()) {
+        if (node->type() != Node::TANK) continue;
+        Tank* tank = static_cast<Tank*>(node);
+        tank->pastHead = tank->head;
+        tank->pastVolume = tank->volume;
+        tank->pastOutflow = tank->outflow;
+        tank->fixedGrade = true;
+        tank->updateVolume(timeStep);
+        tank->updateArea();
+    }
+}
+
+void HydraulicSimulator::advancePatterns() {
+    for (Pattern* pattern : network->patterns()) pattern->advance(currentTime);
 }

@@ -1,5 +1,7 @@
 // The extended-period driver of the hydraulic solution: it opens the models and solvers, sets the
-// conditions of each time point, solves, and advances the clock from one time point to the next.
+// conditions of each time point (demands, fixed heads, pump speeds, controls), solves, re-solves
+// with reduced demands where pressures cannot deliver them, and advances the clock to the next
+// time point, moving tank levels and adding up pump energy on the way.
 #pragma once
 
 #include <cstdint>
@@ -18,25 +20,41 @@ public:
     HydraulicSimulator(const HydraulicSimulator&) = delete;
     HydraulicSimulator& operator=(const HydraulicSimulator&) = delete;
 
+    // Builds the network's models and the solvers; an open simulator is closed first.
     void open(Network* nw);
+    // Starts a new run at time 0 from the elements' initial values.
     void init(bool initFlows);
+    // Solves the current time point; t receives it (s). Returns the network solver's result;
+    // throws SystemError 110 when the result halts the run.
     int solve(int* t);
+    // Moves the clock to the next time point; tstep receives the step (s), 0 when the run is over.
     void advance(int* tstep);
     void close();
 
     int32_t state = CLOSED;
-    Network* network = nullptr;
-    HydSolver* hydSolver = nullptr;
-    MatrixSolver* matrixSolver = nullptr;
+    Network* network = nullptr;           // borrowed
+    HydSolver* hydSolver = nullptr;       // owned
+    MatrixSolver* matrixSolver = nullptr; // owned
     bool halted = false;
     int32_t startTime = 0;      // s, clock time of day at which the run begins
-    int32_t nextReportTime = 0; // s of elapsed time
-    int32_t timeStep = 0;       // s
+    int32_t nextReportTime = 0; // s of elapsed time at which the next reporting period falls
+    int32_t timeStep = 0;       // s, the step that led to the current time
     int32_t currentTime = 0;    // s of elapsed time
     int32_t timeOfDay = 0;      // s after midnight
     double peakKw = 0.0;        // kW, largest total pump power of the run
-    std::string timeStepReason;
+    std::string timeStepReason; // what ended the last step, for the status line
 
 private:
     void setupMatrix();
+    void setTimeConditions();
+    bool isPressureDeficient();
+    int resolveWithReducedDemands(int& trials);
+    void reportResult(int result, int trials);
+    int findTimeStep();
+    int reportStep() const;
+    void passReportTime();
+    void updateEnergy();
+    void updateTanks();
+    void advancePatterns();
+    void deleteSolvers();
 };

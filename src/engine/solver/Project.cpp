@@ -142,7 +142,7 @@ int Project::initSolver(bool initFlows) {
             qualEngine.init();
         }
         solverInitialized = true;
-        outputFile.writeHeader();
+        if (const int fileError = outputFile.writeHeader()) throw FileError(fileError);
     } catch (HXerror& error) {
         return handle(error);
     }
@@ -183,7 +183,9 @@ int Project::runSolver(int& t) {
         hydEngine.solve(&t);
         if (isPeriodTime(t)) {
             results.recordPeriod();
-            if (outputFileOpened) outputFile.writePeriod();
+            // A period that could not be written is not counted and fails the run step.
+            if (outputFileOpened && outputFile.writePeriod() != 0)
+                throw FileError(FileError::CANNOT_WRITE_TO_OUTPUT_FILE);
         }
     } catch (HXerror& error) {
         return handle(error);
@@ -213,7 +215,8 @@ void Project::finishRun() {
     runFinished = true;
     const double runHours = hydEngine.currentTime / 3600.0;
     results.finish(runHours);
-    if (outputFileOpened) outputFile.writeEnergy(runHours, hydEngine.peakKw);
+    if (outputFileOpened && outputFile.writeEnergy(runHours, hydEngine.peakKw) != 0)
+        throw FileError(FileError::CANNOT_WRITE_TO_OUTPUT_FILE);
     if (qualityEnabled && network.option(Options::REPORT_STATUS) != 0)
         network.qualBalance.report(network.msgLog);
 }

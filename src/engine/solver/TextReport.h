@@ -1,16 +1,21 @@
-// The text report: banner, run summary, pump energy table, and node and link tables for each
-// reporting period.
+// The text report of a run: a banner, the run summary, the pump energy table, and node and link
+// tables for each reporting period, in user units and rounded for reading.
 #pragma once
 
 #include <ostream>
 #include <string>
 
 class BinaryResultsFile;
+class Link;
 class Network;
+class Node;
 
 class TextReport {
 public:
-    TextReport(std::ostream& out, Network* network) : sout(out), network(network) {}
+    // Status words of the link tables, indexed by the link status code.
+    static const char* const linkStatusWords[4];
+
+    TextReport(std::ostream& out, Network* network);
 
     void writeBanner();
     void writeSummary(const std::string& inpFileName);
@@ -18,7 +23,22 @@ public:
     // Answers with an index into the file-error table (0 when all went well).
     int write(const std::string& inpFileName, BinaryResultsFile& resultsFile);
 
+    // Building blocks of the report.
+    int writeEnergy(BinaryResultsFile& resultsFile);
+    int writeStoredResults(BinaryResultsFile& resultsFile);
+    void writeEnergyHeader();
+    void writePumpRow(const Link* pump, const float values[6]);
+    void writeNodeHeader();
+    void writeNodeRow(const Node* node, const float values[6]);
+    void writeLinkHeader();
+    void writeLinkRow(const Link* link, const float values[5]);
+    void formatNumber(float x, int width, int precision);
+
 private:
-    std::ostream& sout;
+    bool hasQuality() const;
+    void writeNodeTitle(const std::string& timeText);
+    void writeLinkTitle(const std::string& timeText);
+
+    std::ostream* sout; // the project's report stream, or the named report file while writing it
     Network* network;
 };

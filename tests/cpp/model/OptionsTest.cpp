@@ -342,12 +342,13 @@ TEST(OptionsTest, HydraulicOptionsTextWithValuesSet) {
     o.setIndexOptionByText(Options::IF_UNBALANCED, "CONTINUE", nullptr);
     o.setValueOption(Options::KIN_VISCOSITY, 0.5); // relative: 0.5 x 1.1e-5
     o.setValueOption(Options::RELATIVE_ACCURACY, 0.001);
-    o.setValueOption(Options::HEAD_TOLERANCE, 0.00004); // below the written precision
+    o.setValueOption(Options::HEAD_TOLERANCE, 0.00004); // finer than four decimals
     const std::string text = o.hydraulicOptionsText();
     EXPECT_NE(text.find(line("FLOW_UNITS", "LPS")), std::string::npos);
     EXPECT_NE(text.find(line("PRESSURE_UNITS", "PKA")), std::string::npos);
     EXPECT_NE(text.find(line("SPECIFIC_VISCOSITY", "0.5000")), std::string::npos);
-    EXPECT_NE(text.find(line("HEAD_TOLERANCE", "0.0000")), std::string::npos);
+    EXPECT_NE(text.find(line("HEAD_TOLERANCE", "0.00004")), std::string::npos)
+        << "a value is written with the digits needed to read it back";
     EXPECT_NE(text.find(line("FLOW_CHANGE_LIMIT", "0.0000") + line("RELATIVE_ACCURACY", "0.0010") +
                         line("TIME_WEIGHT", "0.0000")),
               std::string::npos);

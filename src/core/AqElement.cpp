@@ -1,0 +1,62 @@
+#include "AqElement.h"
+
+#include <stdexcept>
+
+#include "AqNetwork.h"
+#include "Element.h"
+
+namespace AqNetwork {
+
+AqElement::AqElement(::Element* element) : element(element), label(element ? element->name : "") {}
+
+AqElement::~AqElement() = default;
+
+void AqElement::setUnits(AqUnits* value) { units = value; }
+
+void AqElement::detach() { element = nullptr; }
+
+bool AqElement::isAttached() const { return element && (!owner || owner->isValid()); }
+
+::Element* AqElement::engineElement() const {
+    if (!isAttached())
+        throw StaleObjectError("element '" + label +
+                               "' is no longer valid: its engine element was deleted from the "
+                               "network, or the project was cleared or loaded again");
+    return element;
+}
+
+std::string AqElement::name() const { return engineElement()->name; }
+
+void AqElement::setName(const std::string& value) {
+    engineElement()->name = value;
+    label = value;
+}
+
+int AqElement::index() const { return engineElement()->index; }
+
+void AqElement::setIndex(int value) {
+    const int current = engineElement()->index;
+    if (value != current)
+        throw std::out_of_range("index " + std::to_string(value) + " is not the position of '" +
+                                label + "' (" + std::to_string(current) +
+                                "): an element's index is its place in the network and cannot "
+                                "be changed");
+}
+
+double AqElement::factor(AqUnits::Quantity q) const {
+    // Reaching the engine first makes a stale wrapper fail before the units are read.
+    engineElement();
+    if (!units) throw std::logic_error("element '" + label + "' has no units");
+    return units->factor(q);
+}
+
+::Network* AqElement::ownerNetwork() const { return owner ? owner->network() : nullptr; }
+
+void AqElement::requireSameNetwork(const AqElement& other) const {
+    other.engineElement();
+    if (owner && other.owner && owner != other.owner)
+        throw std::invalid_argument("'" + other.label + "' belongs to another network than '" +
+                                    label + "'");
+}
+
+} // namespace AqNetwork

@@ -1,0 +1,74 @@
+// An element wrapper is Python's handle on one named object of an engine network (a node, link,
+// pattern, curve, control or region). It borrows the engine element, converts its quantities
+// between internal and user units, and knows the network object that owns it.
+//
+// Lifetimes: the owning network keeps every wrapper it made until the network object itself
+// goes, so a Python reference never dangles. When the element is deleted the network detaches
+// the wrapper; when the project is cleared or loaded again the network object is detached. Either
+// way every later use raises StaleObjectError instead of reaching the engine.
+#pragma once
+
+#include <string>
+
+#include "AqObject.h"
+#include "AqUnits.h"
+
+class Element;
+class Network;
+
+namespace AqNetwork {
+
+class AqNetwork;
+
+class AqElement : public AqNetworkObject {
+public:
+    // The values equal the engine's element kind codes.
+    enum ElementType { NODE, LINK, PATTERN, CURVE, CONTROL, REGION };
+
+    explicit AqElement(::Element* element);
+    ~AqElement() override;
+    AqElement(const AqElement&) = delete;
+    AqElement& operator=(const AqElement&) = delete;
+
+    virtual void setUnits(AqUnits* units);
+    void setNetwork(AqNetwork* network) { owner = network; }
+    AqNetwork* network() const { return owner; }
+
+    // The engine element is gone (deleted, or its network cleared): forget it, together with
+    // every sub-record wrapper this wrapper holds.
+    virtual void detach();
+    // False once detached, or once the owning network object was detached.
+    bool isAttached() const;
+
+    // The engine element; raises StaleObjectError when the wrapper is no longer attached.
+    ::Element* engineElement() const;
+
+    std::string name() const;
+    void setName(const std::string& name);
+    int index() const;
+    // An element's index is its position in its kind's list, which only the network changes:
+    // the current position is accepted (and changes nothing), any other raises std::out_of_range.
+    void setIndex(int index);
+
+    // Refuses (std::invalid_argument, Python ValueError) a wrapper of another network: the engine
+    // would keep a pointer into a network that may be cleared independently of this one. A
+    // stale wrapper raises StaleObjectError.
+    void requireSameNetwork(const AqElement& other) const;
+
+protected:
+    template <typename T> T* engineAs() const { return static_cast<T*>(engineElement()); }
+    AqUnits* unitsObject() const { return units; }
+    // User units per internal unit of quantity q, read afresh at every call.
+    double factor(AqUnits::Quantity q) const;
+    // The engine network of the owner, for operations that need it; null before the owner is set.
+    ::Network* ownerNetwork() const;
+
+private:
+    ::Element* element;
+    AqUnits* units = nullptr;
+    AqNetwork* owner = nullptr;
+    // The name the element had, for the message that a stale wrapper gives.
+    std::string label;
+};
+
+} // namespace AqNetwork

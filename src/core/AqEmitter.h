@@ -1,0 +1,42 @@
+// An emitter wrapper views the emitter of one engine junction: an opening whose discharge grows
+// with the pressure there (flow = coefficient x head ^ exponent).
+#pragma once
+
+#include "AqObject.h"
+
+class Emitter;
+
+namespace AqNetwork {
+
+class AqElement;
+class AqPattern;
+
+class AqEmitter : public AqNetworkObject {
+public:
+    // `holder` is the wrapper of the junction that owns the emitter.
+    AqEmitter(::Emitter* emitter, const AqElement* holder);
+
+    // The emitter was replaced or removed (or its junction deleted): every later use raises
+    // StaleObjectError.
+    void detach() { emitter = nullptr; }
+    bool isAttached() const;
+
+    // The engine record; raises StaleObjectError when no longer attached.
+    ::Emitter* engineEmitter() const;
+    const AqElement* junction() const { return holder; }
+
+    double flowCoefficient() const;
+    void setFlowCoefficient(double value);
+    double exponent() const;
+    void setExponent(double value);
+    AqPattern* timePattern() const;
+    // Holds the given wrapper (null for none) and points the engine record at its pattern.
+    void setTimePattern(AqPattern* pattern);
+
+private:
+    ::Emitter* emitter;
+    const AqElement* holder;
+    AqPattern* pattern = nullptr;
+};
+
+} // namespace AqNetwork

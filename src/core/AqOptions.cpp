@@ -1,0 +1,149 @@
+#include "AqOptions.h"
+
+#include <stdexcept>
+
+#include "AqNetwork.h"
+#include "Network.h"
+#include "Node.h"
+#include "Tank.h"
+
+namespace AqNetwork {
+
+namespace {
+
+static_assert(static_cast<int>(AqOptions::TRACE_NODE_NAME) + 1 ==
+                  static_cast<int>(Options::MAX_STRING_OPTIONS),
+              "text option codes differ");
+static_assert(static_cast<int>(AqOptions::REPORT_LINKS) + 1 ==
+                  static_cast<int>(Options::MAX_INDEX_OPTIONS),
+              "integer option codes differ");
+static_assert(static_cast<int>(AqOptions::PUMP_EFFICIENCY) + 1 ==
+                  static_cast<int>(Options::MAX_VALUE_OPTIONS),
+              "real option codes differ");
+static_assert(static_cast<int>(AqOptions::REPORT_STATISTIC) + 1 ==
+                  static_cast<int>(Options::MAX_TIME_OPTIONS),
+              "time option codes differ");
+static_assert(static_cast<int>(AqOptions::FlowUnits::CMD) == static_cast<int>(Options::CMD),
+              "flow unit codes differ");
+
+template <typename Code> Code checked(Code code, int count, const char* what) {
+    const int value = static_cast<int>(code);
+    if (value < 0 || value >= count)
+        throw std::invalid_argument(std::string("unknown ") + what + " code " +
+                                    std::to_string(value));
+    return code;
+}
+
+Options::StringOption engineCode(AqOptions::StringOption o) {
+    return static_cast<Options::StringOption>(checked(o, Options::MAX_STRING_OPTIONS, "string option"));
+}
+Options::IndexOption engineCode(AqOptions::IndexOption o) {
+    return static_cast<Options::IndexOption>(checked(o, Options::MAX_INDEX_OPTIONS, "index option"));
+}
+Options::ValueOption engineCode(AqOptions::ValueOption o) {
+    return static_cast<Options::ValueOption>(checked(o, Options::MAX_VALUE_OPTIONS, "value option"));
+}
+Options::TimeOption engineCode(AqOptions::TimeOption o) {
+    return static_cast<Options::TimeOption>(checked(o, Options::MAX_TIME_OPTIONS, "time option"));
+}
+
+bool isUnitOption(AqOptions::IndexOption o) {
+    return o == AqOptions::UNIT_SYSTEM || o == AqOptions::FLOW_UNITS ||
+           o == AqOptions::PRESSURE_UNITS;
+}
+
+// How many codes a unit option has. A code outside them would give units that no input file
+// can name, so a saved network could not be read back in the units it was written in.
+int unitCodeCount(AqOptions::IndexOption o) {
+    switch (o) {
+    case AqOptions::UNIT_SYSTEM: return 2;
+    case AqOptions::FLOW_UNITS: return 10;
+    case AqOptions::PRESSURE_UNITS: return 3;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+::Network* AqOptions::engine() const {
+    if (!network)
+        throw StaleObjectError("these options are no longer valid: their network was cleared "
+                               "or loaded again; call project.network() for the current one");
+    return network;
+}
+
+int AqOptions::getFlowUnits() const { return engine()->options.indexOption(Options::FLOW_UNITS); }
+
+int AqOptions::getPressureUnits() const {
+    return engine()->options.indexOption(Options::PRESSURE_UNITS);
+}
+
+std::string AqOptions::query(StringOption option) const {
+    const Options::StringOption code = engineCode(option);
+    return engine()->stringOption(code);
+}
+
+int AqOptions::query(IndexOption option) const {
+    const Options::IndexOption code = engineCode(option);
+    return engine()->options.indexOption(code);
+}
+
+double AqOptions::query(ValueOption option) const {
+    const Options::ValueOption code = engineCode(option);
+    return engine()->options.valueOption(code);
+}
+
+int AqOptions::query(TimeOption option) const {
+    const Options::TimeOption code = engineCode(option);
+    return engine()->options.timeOption(code);
+}
+
+int AqOptions::set(StringOption option, const std::string& text) {
+    const Options::StringOption code = engineCode(option);
+    return engine()->options.setStringOption(code, text);
+}
+
+int AqOptions::set(IndexOption option, const std::string& text, const AqNetwork* names) {
+    const Options::IndexOption code = engineCode(option);
+    ::Network* net = engine();
+    ::Network* resolver = names ? names->network() : nullptr;
+    const int result = net->options.setIndexOptionByText(code, text, resolver);
+    if (result == 0 && isUnitOption(option)) unitsChanged();
+    return result;
+}
+
+void AqOptions::set(IndexOption option, int value) {
+    const Options::IndexOption code = engineCode(option);
+    ::Network* net = engine();
+    if (isUnitOption(option) && (value < 0 || value >= unitCodeCount(option)))
+        throw std::invalid_argument("unknown unit code " + std::to_string(value));
+    net->options.setIndexOption(code, value);
+    if (isUnitOption(option)) unitsChanged();
+}
+
+void AqOptions::set(ValueOption option, double value) {
+    const Options::ValueOption code = engineCode(option);
+    engine()->options.setValueOption(code, value);
+}
+
+void AqOptions::set(TimeOption option, int seconds) {
+    const Options::TimeOption code = engineCode(option);
+    engine()->options.setTimeOption(code, seconds);
+}
+
+void AqOptions::setReportFieldOption(int kind, int field, int enabled, int precision,
+                                     double lower, double upper) {
+    engine()->options.setReportFieldOption(kind, field, enabled, precision, lower, upper);
+}
+
+void AqOptions::unitsChanged() {
+    ::Network* net = engine();
+    net->units.setUnits(net->options);
+    // Tanks read their volume curve, which stays in user units, with the length factor.
+    const double lengthFactor = net->ucf(Units::LENGTH);
+    for (Node* node : net->nodes()) {
+        if (node->type() == Node::TANK) static_cast<Tank*>(node)->lengthFactor = lengthFactor;
+    }
+}
+
+} // namespace AqNetwork

@@ -1,0 +1,33 @@
+#include "AqPattern.h"
+
+#include <stdexcept>
+
+#include "Pattern.h"
+
+namespace AqNetwork {
+
+AqPattern::AqPattern(::Pattern* pattern) : AqElement(pattern) {}
+
+::Pattern* AqPattern::enginePattern() const { return engineAs<::Pattern>(); }
+
+int AqPattern::nextTime(int t) { return enginePattern()->nextTime(t); }
+void AqPattern::advance(int t) { enginePattern()->advance(t); }
+
+void AqPattern::addFactor(double value) { enginePattern()->factors.push_back(value); }
+int AqPattern::size() const { return enginePattern()->size(); }
+
+double AqPattern::factor(int index) const {
+    const ::Pattern* pattern = enginePattern();
+    if (index < 0 || index >= pattern->size()) throw std::out_of_range("invalid vector<T> subscript");
+    return pattern->factors[index];
+}
+
+void AqPattern::setFactor(int index, double value) {
+    ::Pattern* pattern = enginePattern();
+    if (index < 0 || index >= pattern->size()) return;
+    pattern->factors[index] = value;
+}
+
+double AqPattern::currentFactor() const { return enginePattern()->currentFactor(); }
+
+} // namespace AqNetwork

@@ -1,0 +1,45 @@
+#include "AqPipe.h"
+
+#include <stdexcept>
+
+#include "AqOptions.h"
+#include "Pipe.h"
+
+namespace AqNetwork {
+
+AqPipe::AqPipe(::Pipe* pipe) : AqLink(pipe) {}
+
+::Pipe* AqPipe::enginePipe() const { return engineAs<::Pipe>(); }
+
+double AqPipe::length() const { return enginePipe()->length * factor(AqUnits::LENGTH); }
+void AqPipe::setLength(double value) { enginePipe()->length = value / factor(AqUnits::LENGTH); }
+
+double AqPipe::roughnessScale() const {
+    enginePipe();
+    if (!options) throw std::logic_error("pipe '" + name() + "' has no options");
+    // Darcy-Weisbach roughness is a length, shown in thousandths of the user's length unit; the
+    // other models' roughness is a pure number. The model text is compared exactly.
+    if (options->query(AqOptions::HEADLOSS_MODEL) == "D-W") return factor(AqUnits::LENGTH) * 1000.0;
+    return 1.0;
+}
+
+double AqPipe::roughness() const { return enginePipe()->roughness * roughnessScale(); }
+void AqPipe::setRoughness(double value) { enginePipe()->roughness = value / roughnessScale(); }
+
+double AqPipe::lossFactor() const { return enginePipe()->lossFactor * lossFactorScale(); }
+void AqPipe::setLossFactor(double value) { enginePipe()->lossFactor = value / lossFactorScale(); }
+
+double AqPipe::leakCoefficient1() const { return enginePipe()->leakCoeff1; }
+void AqPipe::setLeakCoefficient1(double value) { enginePipe()->leakCoeff1 = value; }
+double AqPipe::leakCoefficient2() const { return enginePipe()->leakCoeff2; }
+void AqPipe::setLeakCoefficient2(double value) { enginePipe()->leakCoeff2 = value; }
+double AqPipe::bulkCoefficient() const { return enginePipe()->bulkCoeff; }
+void AqPipe::setBulkCoefficient(double value) { enginePipe()->bulkCoeff = value; }
+double AqPipe::wallCoefficient() const { return enginePipe()->wallCoeff; }
+void AqPipe::setWallCoefficient(double value) { enginePipe()->wallCoeff = value; }
+double AqPipe::massTransferCoefficient() const { return enginePipe()->massTransferCoeff; }
+void AqPipe::setMassTransferCoefficient(double value) {
+    enginePipe()->massTransferCoeff = value;
+}
+
+} // namespace AqNetwork

@@ -1,0 +1,24 @@
+#include <pybind11/pybind11.h>
+
+#include "AqElement.h"
+#include "ElementBindings.h"
+
+namespace py = pybind11;
+using AqNetwork::AqElement;
+
+void bindings::bindElement(py::module_& m) {
+    py::class_<AqElement, Borrowed<AqElement>> cls(m, "element");
+    cls.def_property("name", &AqElement::name, &AqElement::setName, "Element name, not unique key")
+        .def_property("index", &AqElement::index, &AqElement::setIndex,
+                      "Element index, unique key for each "
+                      "type(NODE/LINK/PATTERN/CURVE/CONTROL/REGION)");
+
+    py::enum_<AqElement::ElementType>(cls, "element_type",
+                                      "Different types that a network element can represent")
+        .value("NODE", AqElement::NODE, "Represent node")
+        .value("LINK", AqElement::LINK, "Represent link")
+        .value("PATTERN", AqElement::PATTERN, "Represent pattern")
+        .value("CURVE", AqElement::CURVE, "Represent curve")
+        .value("CONTROL", AqElement::CONTROL, "Represent control")
+        .value("REGION", AqElement::REGION, "Represent region");
+}

@@ -1,0 +1,60 @@
+#include <pybind11/pybind11.h>
+
+#include "AqDemand.h"
+#include "AqEmitter.h"
+#include "AqJunction.h"
+#include "AqPattern.h"
+#include "AqVector.h"
+#include "ElementBindings.h"
+
+namespace py = pybind11;
+using AqNetwork::AqDemand;
+using AqNetwork::AqJunction;
+using AqNetwork::AqNode;
+using DemandList = AqNetwork::AqVector<AqDemand*>;
+
+namespace {
+
+void bindDemandList(py::module_& m) {
+    py::class_<DemandList>(m, "demand_list")
+        .def(py::init<>())
+        // A pushed demand stays alive with the list, and so does its junction.
+        .def("push_back", &DemandList::pushBack, py::keep_alive<1, 2>())
+        .def("__len__", &DemandList::size)
+        .def(
+            "__iter__",
+            [](const DemandList& list) {
+                return py::make_iterator<py::return_value_policy::reference_internal>(
+                    list.begin(), list.end());
+            },
+            py::keep_alive<0, 1>());
+}
+
+} // namespace
+
+void bindings::bindJunction(py::module_& m) {
+    constexpr auto byReference = py::return_value_policy::reference_internal;
+    py::class_<AqJunction, AqNode, Borrowed<AqJunction>> cls(m, "junction");
+    cls.def_property_readonly("type", &AqJunction::type, "Junction type")
+        .def("add_demand", &AqJunction::addDemand,
+             "Appends a new demand to a junction node demands list")
+        .def("add_emitter", &AqJunction::addEmitter, "Attach an emitter to a junction node")
+        .def_property("min_pressure", &AqJunction::minPressure, &AqJunction::setMinPressure,
+                      "Minimum pressure head to have demand")
+        .def_property("full_pressure", &AqJunction::fullPressure, &AqJunction::setFullPressure,
+                      "Pressure head required for full demand")
+        .def_property("emitter", &AqJunction::emitter, &AqJunction::setEmitter, byReference,
+                      "Attached emitter object")
+        // A new list of the junction's own demand objects; it keeps the junction alive.
+        .def_property(
+            "demands",
+            py::cpp_function(
+                [](AqJunction& junction) { return DemandList(junction.demands(), nullptr); },
+                py::keep_alive<0, 1>()),
+            [](AqJunction& junction, const DemandList& given) {
+                junction.setDemands(given.entries());
+            },
+            "Collection of demands");
+
+    bindDemandList(m);
+}

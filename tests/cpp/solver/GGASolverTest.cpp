@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "Emitter.h"
+#include "EpsResultStore.h"
+#include "Errors.h"
+#include "GGASolver.h"
+#include "HydraulicSimulator.h"
+#include "TinyNetwork.h"
+
+namespace {
+
+// Hazen-Williams head loss (ft) of a flow (cfs) in a pipe of length L (ft), diameter d (ft) and
+// roughness C, worked from the formula itself.
+double hazenWilliams(double q, double length, double diameter, double c) {
+    return 4.727 * length / std::pow(c, 1.852) / std::pow(diameter, 4.871) *
+           std::pow(std::fabs(q), 1.852);
+}
+
+class GGASolverTest : public ::testing::Test {
+protected:
+    // Opens, initialises and solves time 0; the network's checks run first, as a project's do.
+    int solveOnce() {
+        tn.finish();
+        tn.net.validate();
+        sim.open(&tn.net);
+        sim.init(true);
+        int t = -1;
+        return sim.solve(&t);
+    }
+    double flowGpm(const Link* link) const { return link->flow * tn.net.ucf(Units::FLOW); }
+
+    TinyNetwork tn;
+    HydraulicSimulator sim;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Heads and flows against hand calculation
+
+TEST_F(GGASolverTest, SinglePipeFromReservoir) {
+    Reservoir* r = tn.reservoir("R", 100.0);
+    Junction* j = tn.junction("J", 0.0, 448.831);
+    Pipe* p = tn.pipe("P", r, j, 1000.0, 12.0, 100.0);
+    ASSERT_EQ(solveOnce(), 0);
+    EXPECT_NEAR(j->head, 99.0655, 0.0005);
+    EXPECT_NEAR(flowGpm(p), 448.831, 1e-6);
+    EXPECT_NEAR(j->actualDemand * GPM_PER_CFS, 448.831, 1e-6);
+    EXPECT_NEAR(r->outflow, -p->flow, 1e-9) << "a reservoir's outflow is its net inflow";
+}
+
+TEST_F(GGASolverTest, TwoParallelPipesShareTheFlow) {
+    Reservoir* r = tn.reservoir("R", 100.0);
+    Junction* j = tn.junction("J", 0.0, 448.831);
+    Pipe* p1 = tn.pipe("P1", r, j, 1000.0, 12.0, 100.0);
+    Pipe* p2 = tn.pipe("P2", j, r, 1000.0, 12.0, 100.0); // opposite direction, same pair of nodes
+    ASSERT_EQ(solveOnce(), 0);
+    EXPECT_NEAR(flowGpm(p1), 224.4155, 0.001);
+    EXPECT_NEAR(flowGpm(p2), -224.4155, 0.001);
+    EXPECT_NEAR(j->head, 99.7411, 0.0005);
+}
+
+TEST_F(GGASolverTest, ConstantPowerPumpEnergy) {
+    Reservoir* r = tn.reservoir("R", 0.0);
+    Junction* j = tn.junction("J", 0.0, 448.831);
+    Pump* pump = tn.pump("PU", r, j, 10.0);
+    tn.options().setValueOption(Options::PUMP_EFFICIENCY, 75.0);
+    tn.options().setTimeOption(Options::TOTAL_DURATION, 0);
+    ASSERT_EQ(solveOnce(), 0);
+    // 10 hp lifts 1 cfs by 8.814 * 10 / 1 ft.
+    EXPECT_NEAR(j->head, 88.14, 0.001);
+    int tstep = -1;
+    sim.advance(&tstep);
+    EXPECT_EQ(tstep, 0);
+    const PumpEnergyEpsRecord record =
+        EpsResultStore::pumpEnergyRecord(pump->index, pump->energyUsage, 0.0, Options::US);
+    EXPECT_NEAR(record.onlinePercent, 100.0, 1e-9);
+    EXPECT_NEAR(record.averageKw, 9.9427, 0.001); // 10 hp = 7.457 kW of water power, at 75 %
+    EXPECT_NEAR(record.peakKw, 9.9427, 0.001);
+    EXPECT_NEAR(sim.peakKw, 9.9427, 0.001);
+}
+
+TEST_F(GGASolverTest, EmitterDischargeFollowsPressure) {
+    Reservoir* r = tn.reservoir("R", 100.0);
+    Junction* j = tn.junction("J", 0.0, 100.0);
+    Pipe* p = tn.pipe("P", r, j, 1000.0, 6.0, 100.0);
+    ASSERT_TRUE(Emitter::addEmitter(j, 20.0, 0.5, nullptr)); // gpm at 1 psi
+    // The emitter is linearised in each trial; a flow test makes the last trial balance it.
+    tn.options().setValueOption(Options::FLOW_TOLERANCE, 1e-4);
+    ASSERT_EQ(solveOnce(), 0);
+    const double psi = j->head * tn.net.ucf(Units::PRESSURE);
+    const double emitterGpm = 20.0 * std::sqrt(psi);
+    EXPECT_NEAR(flowGpm(p), 100.0 + emitterGpm, 1e-3);
+    EXPECT_NEAR(j->outflow * GPM_PER_CFS, 100.0 + emitterGpm, 1e-3);
+    EXPECT_NEAR(100.0 - j->head, hazenWilliams(p->flow, 1000.0, 0.5, 100.0), 0.005);
+}
+
+TEST_F(GGASolverTest, LeakageIsDrawnAtTheJunctionEnd) {
+    Reservoir* r = tn.reservoir("R", 100.0);
+    Junction* j = tn.junction("J", 0.0, 100.0);
+    Pipe* p = tn.pipe("P", r, j, 1000.0, 6.0, 100.0);
+    p->leakCoeff1 = 10.0; // gpm per 1000 ft at 1 psi
+    p->leakCoeff2 = 0.5;
+    ASSERT_EQ(tn.options().setStringOption(Options::LEAKAGE_MODEL, "POWER"), 0);
+    ASSERT_EQ(solveOnce(), 0);
+    // The reservoir end has no pressure; the mean pressure drives the leak, and the junction,
+    // the only end that is a junction, receives all of it.
+    const double meanPsi = 0.5 * (j->head - j->elevation) * 0.4333;
+    const double leakGpm = 10.0 * std::sqrt(meanPsi);
+    EXPECT_NEAR(p->leakage * GPM_PER_CFS, leakGpm, 1e-3);
+    EXPECT_NEAR(flowGpm(p), 100.0 + leakGpm, 1e-3);
+    EXPECT_NEAR(j->outflow * GPM_PER_CFS, 100.0 + leakGpm, 1e-3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pressure-reducing valves
+
+TEST_F(GGASolverTest, ActivePrvHoldsItsEndNodeAndCarriesWhatLiesBeyond) {
+    Reservoir* r = tn.reservoir("R", 200.0);
+    Junction* j1 = tn.junction("J1", 0.0, 0.0);
+    Junction* j2 = tn.junction("J2", 10.0, 200.0);
+    Junction* j3 = tn.junction("J3", 0.0, 300.0);
+    Pipe* p1 = tn.pipe("P1", r, j1, 1000.0, 12.0, 100.0);
+    Valve* v = tn.valve("V", j1, j2, Valve::PRV, 12.0, 30.0);
+    Pipe* p2 = tn.pipe("P2", j2, j3, 1000.0, 8.0, 100.0);
+    ASSERT_EQ(solveOnce(), 0);
+    EXPECT_EQ(v->status, Link::VALVE_ACTIVE);
+    EXPECT_NEAR(j2->head, 30.0 / tn.net.ucf(Units::PRESSURE) + 10.0, 1e-9);
+    // The valve passes the end node's own demand and everything beyond it.
+    EXPECT_NEAR(flowGpm(v), 500.0, 1e-3);
+    EXPECT_NEAR(flowGpm(p2), 300.0, 1e-3);
+    EXPECT_NEAR(j2->actualDemand * GPM_PER_CFS, 200.0, 1e-6);
+    EXPECT_NEAR(200.0 - j1->head, hazenWilliams(p1->flow, 1000.0, 1.0, 100.0), 0.005);
+    EXPECT_NEAR(j2->head - j3->head, hazenWilliams(p2->flow, 1000.0, 8.0 / 12.0, 100.0), 0.005);
+}
+
+TEST_F(GGASolverTest, PrvFedStraightFromAReservoirLeavesItsHeadAlone) {
+    Reservoir* r = tn.reservoir("R", 200.0);
+    Junction* j2 = tn.junction("J2", 0.0, 200.0);
+    Junction* j3 = tn.junction("J3", 0.0, 300.0);
+    Valve* v = tn.valve("V", r, j2, Valve::PRV, 12.0, 40.0);
+    tn.pipe("P2", j2, j3, 1000.0, 8.0, 100.0);
+    ASSERT_EQ(solveOnce(), 0);
+    EXPECT_EQ(r->head, 200.0);
+    EXPECT_EQ(v->status, Link::VALVE_ACTIVE);
+    EXPECT_NEAR(flowGpm(v), 500.0, 1e-3);
+    EXPECT_NEAR(j2->head, 40.0 / tn.net.ucf(Units::PRESSURE), 1e-9);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Links from a node to itself
+
+TEST_F(GGASolverTest, LoopLinkDoesNotDisturbItsNode) {
+    Reservoir* r = tn.reservoir("R", 100.0);
+    Junction* j = tn.junction("J", 0.0, 448.831);
+    Pipe* p = tn.pipe("P", r, j, 1000.0, 12.0, 100.0);
+    Pipe* loop = tn.pipe("LOOP", j, j, 500.0, 6.0, 100.0);
+    ASSERT_EQ(solveOnce(), 0);
+    EXPECT_NEAR(j->head, 99.0655, 0.0005);
+    EXPECT_NEAR(flowGpm(p), 448.831, 1e-6);
+    EXPECT_LT(std::fabs(loop->headLoss), 0.005) << "no head difference drives a loop";
+}
+
+TEST_F(GGASolverTest, NodeHeldOnlyByALoopStopsTheRunAsIllConditioned) {
+    Reservoir* r = tn.reservoir("R", 100.0);
+    Junction* j = tn.junction("J", 0.0, 10.0);
+    Junction* lonely = tn.junction("LONELY", 0.0, 10.0);
+    tn.pipe("P", r, j, 1000.0, 12.0, 100.0);
+    tn.pipe("LOOP", lonely, lonely, 500.0, 6.0, 100.0);
+    try {
+        solveOnce();
+        FAIL() << "the run must stop";
+    } catch (const SystemError& error) {
+        EXPECT_EQ(error.code, 110);
+    }
+    EXPECT_NE(tn.log().find("\n  Hydraulic matrix ill-conditioned at node LONELY"),
+              std::string::npos);
+    int tstep = -1;
+    sim.advance(&tstep);
+    EXPECT_EQ(tstep, 0) << "a halted run takes no further step";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Convergence
+
+struct UnbalancedCase {
+    int ifUnbalanced;
+    bool throws;
+    const char* line;
+};
+
+TEST_F(GGASolverTest, TooFewTrials) {
+    const UnbalancedCase cases[] = {
+        {Options::CONTINUE, false,
+         "  WARNING - network is unbalanced. Flows and pressures may not be correct."},
+        {Options::STOP, true, "  Network is unbalanced. Simulation halted by user."},
+    };
+    for (const UnbalancedCase& c : cases) {
+        TinyNetwork net;
+        Reservoir* r = net.reservoir("R", 100.0);
+        Junction* j = net.junction("J", 0.0, 448.831);
+        net.pipe("P", r, j, 1000.0, 12.0, 100.0);
+        net.options().setIndexOption(Options::MAX_TRIALS, 1);
+        net.options().setIndexOption(Options::IF_UNBALANCED, c.ifUnbalanced);
+        net.options().setIndexOption(Options::REPORT_STATUS, 1);
+        net.finish();
+        net.net.validate();
+        HydraulicSimulator simulator;
+        simulator.open(&net.net);
+        simulator.init(true);
+        int t = 0;
+        if (c.throws) {
+            EXPECT_THROW(simulator.solve(&t), SystemError);
+        } else {
+            EXPECT_EQ(simulator.solve(&t), 1);
+        }
+        EXPECT_NE(net.log().find(c.line), std::string::npos) << net.log();
+        // The solver itself counts one trial past its limit.
+        simulator.init(true);
+        int trials = 0;
+        EXPECT_EQ(simulator.hydSolver->solve(0.0, trials), 1);
+        EXPECT_EQ(trials, 2);
+    }
+}
+
+TEST_F(GGASolverTest, TightToleranceTightensTheSolution) {
+    Reservoir* r = tn.reservoir("R", 100.0);
+    Junction* j = tn.junction("J", 0.0, 448.831);
+    tn.pipe("P", r, j, 1000.0, 12.0, 100.0);
+    tn.options().setValueOption(Options::HEAD_TOLERANCE, 1e-9);
+    ASSERT_EQ(solveOnce(), 0);
+    EXPECT_NEAR(j->head, 100.0 - hazenWilliams(1.0, 1000.0, 1.0, 100.0), 1e-8);
+}
+
+TEST_F(GGASolverTest, TrialReportAndStatusLines) {
+    Reservoir* r = tn.reservoir("R", 100.0);
+    Junction* j = tn.junction("J", 0.0, 448.831);
+    tn.pipe("P", r, j, 1000.0, 12.0, 100.0);
+    tn.options().setIndexOption(Options::REPORT_TRIALS, 1);
+    ASSERT_EQ(solveOnce(), 0);
+    const std::string log = tn.log();
+    for (const char* text :
+         {"\n  Hour 0:00:00", "\n\n    Trial 1:", "\n    Step Size   = 1", "\n    Error Norm  = ",
+          "\n    Head Error  = ", " ft for Link P", "\n    Flow Error  = ", " GPM at Node J",
+          "\n    Flow Change = ", "\n    Total Flow Change Ratio = ", "\n  Network balanced in "}) {
+        EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pressure-dependent demand
+
+TEST_F(GGASolverTest, ConstrainedDemandIsReducedWherePressureFails) {
+    Reservoir* r = tn.reservoir("R", 100.0);
+    Junction* j = tn.junction("J", 90.0, 2000.0);
+    Pipe* p = tn.pipe("P", r, j, 2000.0, 6.0, 100.0);
+    j->minimumPressure = 2.0; // psi
+    ASSERT_EQ(tn.options().setStringOption(Options::DEMAND_MODEL, "CONSTRAINED"), 0);
+    tn.options().setIndexOption(Options::REPORT_TRIALS, 1);
+    ASSERT_EQ(solveOnce(), 0);
+    EXPECT_LT(j->actualDemand, j->fullDemand);
+    EXPECT_GE(j->actualDemand, 0.0);
+    EXPECT_NEAR(p->flow, j->actualDemand, 1e-6) << "what is delivered is what the pipe carries";
+    const std::string log = tn.log();
+    for (const char* text : {"\n\n    1 nodes were pressure deficient.",
+                             "\n    Re-solving network with these made fixed grade.",
+                             "\n\n    1 nodes require demand reductions.",
+                             "\n    Re-solving network with these reductions made."}) {
+        EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
+    }
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Errors.h"
+#include "HydraulicSimulator.h"
+#include "Pattern.h"
+#include "TinyNetwork.h"
+
+namespace {
+
+constexpr double PI = 3.141592653589793;
+
+class HydraulicSimulatorTest : public ::testing::Test {
+protected:
+    void start() {
+        tn.finish();
+        tn.net.validate();
+        sim.open(&tn.net);
+        sim.init(true);
+    }
+    // Solves and advances until the run ends; the times solved and the reasons logged.
+    std::vector<int> run() {
+        std::vector<int> times;
+        int tstep = 0;
+        do {
+            int t = -1;
+            sim.solve(&t);
+            times.push_back(t);
+            sim.advance(&tstep);
+        } while (tstep > 0);
+        return times;
+    }
+    // A reservoir feeding one junction, the network most of these tests step through time.
+    Junction* simpleNetwork(double demandGpm = 448.831) {
+        Reservoir* r = tn.reservoir("R", 100.0);
+        Junction* j = tn.junction("J", 0.0, demandGpm);
+        tn.pipe("P", r, j, 1000.0, 12.0, 100.0);
+        return j;
+    }
+    void setTimes(int duration, int hydStep, int reportStep, int reportStart = 0) {
+        tn.options().setTimeOption(Options::TOTAL_DURATION, duration);
+        tn.options().setTimeOption(Options::HYD_STEP, hydStep);
+        tn.options().setTimeOption(Options::REPORT_STEP, reportStep);
+        tn.options().setTimeOption(Options::REPORT_START, reportStart);
+    }
+
+    TinyNetwork tn;
+    HydraulicSimulator sim;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Opening and state
+
+TEST_F(HydraulicSimulatorTest, NothingHappensBeforeInitialisation) {
+    simpleNetwork();
+    tn.finish();
+    int t = -1, tstep = -1;
+    EXPECT_EQ(sim.solve(&t), 0);
+    EXPECT_EQ(t, -1);
+    sim.advance(&tstep);
+    EXPECT_EQ(tstep, 0);
+    sim.init(true);
+    EXPECT_EQ(sim.state, HydraulicSimulator::CLOSED);
+}
+
+struct OpenCase {
+    Options::StringOption option;
+    const char* value;
+    int code;
+};
+
+TEST_F(HydraulicSimulatorTest, UnknownSolverKeywordsLeaveItClosed) {
+    const OpenCase cases[] = {
+        {Options::MATRIX_SOLVER, "sparspak", 107},
+        {Options::MATRIX_SOLVER, "SPARSPAK ", 107},
+        {Options::HYD_SOLVER, "gga", 108},
+        {Options::HEADLOSS_MODEL, "h-w", 103},
+    };
+    for (const OpenCase& c : cases) {
+        TinyNetwork net;
+        Reservoir* r = net.reservoir("R", 100.0);
+        Junction* j = net.junction("J", 0.0, 1.0);
+        net.pipe("P", r, j, 1000.0, 12.0, 100.0);
+        net.finish();
+        net.options().stringOptions[c.option] = c.value;
+        HydraulicSimulator simulator;
+        try {
+            simulator.open(&net.net);
+            ADD_FAILURE() << c.value << " opened";
+        } catch (const SystemError& error) {
+            EXPECT_EQ(error.code, c.code) << c.value;
+        }
+        EXPECT_EQ(simulator.state, HydraulicSimulator::CLOSED) << c.value;
+        EXPECT_EQ(simulator.matrixSolver, nullptr) << c.value;
+        EXPECT_EQ(simulator.hydSolver, nullptr) << c.value;
+    }
+}
+
+TEST_F(HydraulicSimulatorTest, MatrixThatCannotBeSetUpIsOutOfMemory) {
+    simpleNetwork();
+    tn.finish();
+    // A link without an end node gives the matrix solver a structure it cannot hold.
+    Link* p = tn.net.findLink("P");
+    p->toNode = nullptr;
+    try {
+        sim.open(&tn.net);
+        FAIL() << "opened on an unusable structure";
+    } catch (const SystemError& error) {
+        EXPECT_EQ(error.code, 101);
+    }
+    EXPECT_EQ(sim.state, HydraulicSimulator::CLOSED);
+    EXPECT_EQ(tn.net.otherErrors.size(), 1u) << "the error reaches the network's observer";
+}
+
+TEST_F(HydraulicSimulatorTest, ReopeningAndReinitialisingStartAgain) {
+    Junction* j = simpleNetwork();
+    setTimes(7200, 3600, 3600);
+    start();
+    run();
+    EXPECT_EQ(sim.currentTime, 7200);
+    sim.open(&tn.net);
+    sim.init(false);
+    EXPECT_EQ(sim.currentTime, 0);
+    EXPECT_EQ(sim.timeStep, 0);
+    int t = -1;
+    EXPECT_EQ(sim.solve(&t), 0);
+    EXPECT_EQ(t, 0);
+    EXPECT_NEAR(j->head, 99.0655, 0.0005);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Time steps
+
+struct StepCase {
+    int duration, hydStep, reportStep, reportStart;
+    std::vector<int> times;
+};
+
+TEST_F(HydraulicSimulatorTest, StepsStopAtEveryReportingTime) {
+    const StepCase cases[] = {
+        {4 * 3600, 7200, 3600, 0, {0, 3600, 7200, 10800, 14400}},
+        {3 * 3600, 3600, 3600, 1800, {0, 1800, 3600, 5400, 7200, 9000, 10800}},
+        {7200, 3600, 0, 0, {0, 3600, 7200}},
+        {5400, 3600, 3600, 0, {0, 3600, 5400}},
+        {0, 3600, 3600, 0, {0}},
+    };
+    for (const StepCase& c : cases) {
+        TinyNetwork net;
+        Reservoir* r = net.reservoir("R", 100.0);
+        Junction* j = net.junction("J", 0.0, 1.0);
+        net.pipe("P", r, j, 1000.0, 12.0, 100.0);
+        net.options().setTimeOption(Options::TOTAL_DURATION, c.duration);
+        net.options().setTimeOption(Options::HYD_STEP, c.hydStep);
+        net.options().setTimeOption(Options::REPORT_STEP, c.reportStep);
+        net.options().setTimeOption(Options::REPORT_START, c.reportStart);
+        net.finish();
+        net.net.validate();
+        HydraulicSimulator simulator;
+        simulator.open(&net.net);
+        simulator.init(true);
+        std::vector<int> times;
+        int tstep = 0;
+        do {
+            int t = -1;
+            simulator.solve(&t);
+            times.push_back(t);
+            simulator.advance(&tstep);
+        } while (tstep > 0);
+        EXPECT_EQ(times, c.times) << "duration " << c.duration << " start " << c.reportStart;
+    }
+}
+
+TEST_F(HydraulicSimulatorTest, PatternChangeShortensTheStepAndDrivesDemand) {
+    Junction* j = simpleNetwork(100.0);
+    ASSERT_TRUE(tn.net.addElement(Element::PATTERN, Pattern::FIXED, "PAT"));
+    Pattern* pattern = tn.net.findPattern("PAT");
+    pattern->factors = {1.0, 2.0};
+    pattern->interval = 1800;
+    tn.options().setIndexOption(Options::DEMAND_PATTERN, 0);
+    tn.options().setIndexOption(Options::REPORT_STATUS, 1);
+    setTimes(3600, 3600, 3600);
+    start();
+    int t = -1, tstep = -1;
+    sim.solve(&t);
+    EXPECT_NEAR(j->actualDemand * GPM_PER_CFS, 100.0, 1e-9);
+    sim.advance(&tstep);
+    EXPECT_EQ(tstep, 1800);
+    sim.solve(&t);
+    EXPECT_EQ(t, 1800);
+    EXPECT_NEAR(j->actualDemand * GPM_PER_CFS, 200.0, 1e-9);
+    EXPECT_NE(tn.log().find("\n  Hour 0:30:00  (change in Pattern PAT)"), std::string::npos)
+        << tn.log();
+}
+
+TEST_F(HydraulicSimulatorTest, DemandPatternIndexThatNamesNoPatternMeansNone) {
+    Junction* j = simpleNetwork(100.0);
+    tn.options().setIndexOption(Options::DEMAND_PATTERN, 7);
+    start();
+    int t = -1;
+    EXPECT_EQ(sim.solve(&t), 0);
+    EXPECT_NEAR(j->actualDemand * GPM_PER_CFS, 100.0, 1e-9);
+}
+
+TEST_F(HydraulicSimulatorTest, TankFillsByItsInflowThenClosesItsPipe) {
+    Reservoir* r = tn.reservoir("R", 100.0);
+    Tank* tank = tn.tank("T", 0.0, 50.0, 0.0, 60.0, 60.0);
+    Pipe* p = tn.pipe("P", r, tank, 1000.0, 12.0, 100.0);
+    tn.options().setIndexOption(Options::REPORT_TRIALS, 1);
+    setTimes(7200, 600, 3600);
+    start();
+    const double area = PI * 60.0 * 60.0 / 4.0;
+
+    int t = -1, tstep = -1;
+    sim.solve(&t);
+    const double inflow = p->flow;
+    EXPECT_NEAR(tank->outflow, inflow, 1e-9) << "a tank's outflow is its net inflow";
+    sim.advance(&tstep);
+    EXPECT_EQ(tstep, 600);
+    EXPECT_NEAR(tank->head, 50.0 + inflow * 600.0 / area, 1e-9);
+
+    // Step on until the tank is full: the step that fills it is cut short and named.
+    while (tstep > 0 && tank->head < tank->maximumHead) {
+        sim.solve(&t);
+        sim.advance(&tstep);
+    }
+    ASSERT_GE(tank->head, tank->maximumHead);
+    sim.solve(&t);
+    EXPECT_NE(tn.log().find("  (Tank T closed)"), std::string::npos);
+    EXPECT_EQ(p->status, Link::TEMP_CLOSED);
+    EXPECT_NEAR(p->flow, 0.0, 1e-5);
+    EXPECT_NE(tn.log().find("\n    Pipe P status changed from OPEN to TEMP_CLOSED"),
+              std::string::npos);
+}
+
+TEST_F(HydraulicSimulatorTest, TimeWeightedTankSharesTheStep) {
+    // With a time weight the tank's head is solved together with its inflow over the step:
+    // the volume change over the step equals the weighted mean of the old and new inflow.
+    Reservoir* r = tn.reservoir("R", 100.0);
+    Tank* tank = tn.tank("T", 0.0, 50.0, 0.0, 90.0, 40.0);
+    Pipe* p = tn.pipe("P", r, tank, 1000.0, 12.0, 100.0);
+    tn.options().setValueOption(Options::TIME_WEIGHT, 1.0);
+    setTimes(3600, 3600, 3600);
+    start();
+    const double area = PI * 40.0 * 40.0 / 4.0;
+    int t = -1, tstep = -1;
+    sim.solve(&t);
+    const double firstHead = tank->head;
+    sim.advance(&tstep);
+    const double pastHead = tank->pastHead;
+    EXPECT_EQ(pastHead, firstHead);
+    sim.solve(&t);
+    // Fully implicit: new head = past head + new inflow * step / area.
+    EXPECT_NEAR(tank->head, firstHead + p->flow * 3600.0 / area, 1e-6);
+}
+
+TEST_F(HydraulicSimulatorTest, StatusLinesOfEachTime) {
+    simpleNetwork();
+    tn.options().setIndexOption(Options::REPORT_STATUS, 1);
+    setTimes(3600, 3600, 3600);
+    start();
+    run();
+    const std::string log = tn.log();
+    EXPECT_NE(log.find("\n  Hour 0:00:00\n  Network balanced in "), std::string::npos) << log;
+    EXPECT_NE(log.find("\n  Hour 1:00:00\n  Network balanced in "), std::string::npos) << log;
+}
+
+} // namespace

@@ -1,0 +1,648 @@
+"""The network object: its Python surface, lookups, adding and deleting, counting and listing,
+the wiring of loaded wrappers, and the list classes."""
+
+import pytest
+
+import dadoruvudar as d
+
+M, P, RO = "method", "property", "read-only"
+
+# Every member that the network, options, units, snapshot, result, list and project classes
+# name, with its kind and docstring (None: no docstring given). pybind11 prefixes signatures,
+# so docstrings are tested with `in`.
+SURFACE = [
+    ("project", "guid", RO, None),
+    ("project", "force_run_simulation", M,
+     "Convenient method to run complete simulation quickly, include loading INP-formatted file, "
+     "initializing and running solver"),
+    ("project", "run_simulation", M,
+     "Convenient method to run complete simulation quickly, call after loading INP-formatted "
+     "file and initializing solver"),
+    ("project", "load", M,
+     "Load an INP-formatted file and read in network data. Fail when meet errors"),
+    ("project", "force_load", M,
+     "Force to load an INP-formatted file and read in network data, will ignore trivial error. "
+     "Fail when meet fatal errors"),
+    ("project", "save", M, "Save a project's data to an INP-formatted text file"),
+    ("project", "clear", M,
+     "Clean all project's data, then you can call load() to read in new network data"),
+    ("project", "init_solver", M, "Initialize project, call after load() and before runSolver()"),
+    ("project", "run_solver", M,
+     "Run a time point simulation, call advanceSolver() if there is an extended period "
+     "simulation"),
+    ("project", "advance_solver", M,
+     "Advance to next time point, call it after runSolver(). Simulation finish when output "
+     "delta time is less than zero"),
+    ("project", "open_output", M,
+     "Open output file, call after load(), open a null path means discard"),
+    ("project", "save_output", M, "Save output to file"),
+    ("project", "close_output", M, "Close output file"),
+    ("project", "open_report", M, "Open report file, call after load()"),
+    ("project", "write_summary", M,
+     "Write the project's title and option summary to the report file"),
+    ("project", "write_results", M, "Write results at the current time period to the report file"),
+    ("project", "write_report", M, "Write all results to a report file"),
+    ("project", "close_report", M, "Close report file"),
+    ("project", "network", M, "Get network, access all elements from the entry"),
+    ("project", "snapshot", M, "Get snapshot, the intermediate extended period simulation result"),
+    ("project_proxy", "set_real_object", M, None),
+    ("project_proxy", "get_real_object", M, None),
+    ("project_proxy", "network", M, "Get network, access all elements from the entry"),
+    ("project_proxy", "run_simulation", M, None),
+    ("project_proxy", "force_run_simulation", M, None),
+    ("project_proxy", "load", M, None),
+    ("project_proxy", "force_load", M, None),
+    ("project_proxy", "save", M, None),
+    ("project_proxy", "clear", M, None),
+    ("project_proxy", "init_solver", M, None),
+    ("project_proxy", "run_solver", M, None),
+    ("project_proxy", "advance_solver", M, None),
+    ("network", "clear", M, "Clears all elements from network"),
+    ("network", "add_node", M, "Add a node to network"),
+    ("network", "add_link", M,
+     "Add a link to network, after adding a link, should set its from node and to node "
+     "immediately"),
+    ("network", "add_pattern", M, "Add a pattern to network"),
+    ("network", "add_curve", M, "Add a curve to network"),
+    ("network", "add_control", M, "Add a control to network"),
+    ("network", "add_region", M, "Add a region to network"),
+    ("network", "delete_node", M,
+     "Delete a node from network by name, it will remove connected link as well"),
+    ("network", "delete_node", M,
+     "Delete a node from network by index, it will remove connected link as well"),
+    ("network", "delete_node", M,
+     "Delete the specified node from network, it will remove connected link as well"),
+    ("network", "delete_link", M, "Delete a link from network by name"),
+    ("network", "delete_link", M, "Delete a link from network by index"),
+    ("network", "delete_link", M, "Delete the specified link from network"),
+    ("network", "delete_pattern", M,
+     "Delete a pattern from network by name. If there is any hard owner, will fail to delete, "
+     "only remove all hard owners can delete successfully"),
+    ("network", "delete_pattern", M,
+     "Delete a pattern from network by index. If there is any hard owner, will fail to delete, "
+     "only remove all hard owners can delete successfully"),
+    ("network", "delete_pattern", M,
+     "Delete the specified pattern from network. If there is any hard owner, will fail to "
+     "delete, only remove all hard owners can delete successfully"),
+    ("network", "delete_curve", M,
+     "Delete a curve from network by name. If there is any hard owner, will fail to delete, "
+     "only remove all hard owners can delete successfully"),
+    ("network", "delete_curve", M,
+     "Delete a curve from network by index. If there is any hard owner, will fail to delete, "
+     "only remove all hard owners can delete successfully"),
+    ("network", "delete_curve", M,
+     "Delete the specified curve from network. If there is any hard owner, will fail to "
+     "delete, only remove all hard owners can delete successfully"),
+    ("network", "delete_control", M, "Delete a simple control from network by name"),
+    ("network", "delete_control", M, "Delete a simple control from network by index"),
+    ("network", "delete_control", M, "Delete the specified simple control from network"),
+    ("network", "delete_region", M, "Delete a region from network by name"),
+    ("network", "delete_region", M, "Delete a region from network by index"),
+    ("network", "delete_region", M, "Delete the specified region from network"),
+    ("network", "count", M, "Number of specified element type in network"),
+    ("network", "count", M, "Number of specified node type in network"),
+    ("network", "count", M, "Number of specified link type in network"),
+    ("network", "count", M, "Number of specified pattern type in network"),
+    ("network", "count", M, "Number of specified curve type in network"),
+    ("network", "count", M, "Number of specified control type in network"),
+    ("network", "count", M, "Number of specified region type in network"),
+    ("network", "indexes", M, "Indexes of specified element type"),
+    ("network", "indexes", M, "Indexes of specified node type"),
+    ("network", "indexes", M, "Indexes of specified link type"),
+    ("network", "indexes", M, "Indexes of specified pattern type"),
+    ("network", "indexes", M, "Indexes of specified curve type"),
+    ("network", "indexes", M, "Indexes of specified control type"),
+    ("network", "indexes", M, "Indexes of specified region type"),
+    ("network", "index_of", M, "Retrieve element index by name"),
+    ("network", "node", M, "Retrieve node by name"),
+    ("network", "node", M, "Retrieve node by index"),
+    ("network", "link", M, "Retrieve link by name"),
+    ("network", "link", M, "Retrieve link by index"),
+    ("network", "pattern", M, "Retrieve pattern by name"),
+    ("network", "pattern", M, "Retrieve pattern by index"),
+    ("network", "curve", M, "Retrieve curve by name"),
+    ("network", "curve", M, "Retrieve curve by index"),
+    ("network", "control", M, "Retrieve control by name"),
+    ("network", "control", M, "Retrieve control by index"),
+    ("network", "region", M, "Retrieve region by name"),
+    ("network", "region", M, "Retrieve region by index"),
+    ("network", "nodes", RO, "Get all nodes from network"),
+    ("network", "links", RO, "Get all links from network"),
+    ("network", "patterns", RO, "Get all patterns from network"),
+    ("network", "curves", RO, "Get all curves from network"),
+    ("network", "controls", RO, "Get all controls from network"),
+    ("network", "regions", RO, "Get all regions from network"),
+    ("network", "options", RO, "Get options object from network"),
+    ("network", "option", M, "Retrieve index option"),
+    ("network", "option", M, "Retrieve value option"),
+    ("network", "option", M, "Retrieve time option"),
+    ("network", "option", M, "Retrieve string option"),
+    ("network", "ucf", M, "Retrieve unit convert factor"),
+    ("network", "get_units", M, "Get string to represent the unit"),
+    ("network", "load_snapshot", M,
+     "Load a specific snapshot, so can access the computed parameter at that time"),
+    ("network", "override_distribute", M,
+     "Override distribution, it will clear all nodes' demand of region, and re-distribute by "
+     "demand. Option parameter provide a chance to skip some nodes and preserve its demand"),
+    ("network", "additive_distribute", M,
+     "Additive distribution, it will add demand to original node demand. Option parameter "
+     "provide a chance to skip some nodes and preserve its demand"),
+    ("options", "get_flow_units", M, "Query flow units"),
+    ("options", "get_pressure_units", M, "Query pressure units"),
+    ("options", "query", M, "Query string option"),
+    ("options", "query", M, "Query index option"),
+    ("options", "query", M, "Query value option"),
+    ("options", "query", M, "Query time option"),
+    ("options", "set", M, "Set string option"),
+    ("options", "set", M, "Set index option"),
+    ("options", "set", M, "Set value option"),
+    ("options", "set", M, "Set time option"),
+    ("options", "set_report_field_option", M, "Set report field"),
+    ("units", "factor", M, "Get factor by quantity"),
+    ("units", "name", M, "Get display name by quantity"),
+    ("snapshot", "source", RO, "Get source network"),
+    ("snapshot", "node_results", M, "Access node results by time index"),
+    ("snapshot", "link_results", M, "Access link results by time index"),
+    ("snapshot", "pump_energy_results", M, "Access pump energy results"),
+    ("node_result", "index", RO, "Node index, unique key"),
+    ("node_result", "head", RO, "Hydraulic head"),
+    ("node_result", "pressure", RO, "Pressure = head - elevation"),
+    ("node_result", "actual_demand", RO, "Actual demand delivered"),
+    ("node_result", "demand_deficit", RO, "Demand deficit = fullDemand - actualDemand"),
+    ("node_result", "outflow", RO, "Total out flow = demand + emitter + leakage flow"),
+    ("node_result", "quality", RO, "Water quality concentration"),
+    ("link_result", "index", RO, "Link index, unique key"),
+    ("link_result", "flow", RO, "Flow rate, per time point"),
+    ("link_result", "leakage", RO, "Leakage rate, per time point"),
+    ("link_result", "velocity", RO, "Velocity, per time point"),
+    ("link_result", "headLoss", RO, "Head loss, per time point"),
+    ("link_result", "status", RO, "Current status, per time point"),
+    ("link_result", "setting", RO, "Current setting, per time point"),
+    ("link_result", "quality", RO, "Average quality concentration, per time point"),
+    ("pump_energy_result", "index", RO, "Pump index, unique key"),
+    ("pump_energy_result", "online_percent", RO, None),
+    ("pump_energy_result", "efficiency", RO, "Total time wtd. efficiency"),
+    ("pump_energy_result", "kwhrs_per_cfs", RO, "Total kw-hrs per cfs of flow"),
+    ("pump_energy_result", "kwhrs", RO, None),
+    ("pump_energy_result", "max_kwatts", RO, "Maximum kw consumed"),
+    ("pump_energy_result", "total_cost_per_day", RO, "Total pumping cost per day"),
+]
+
+LIST_CLASSES = [
+    "int_vector", "node_vector", "link_vector", "pattern_vector", "curve_vector",
+    "control_vector", "region_vector", "node_results", "link_results", "pump_energy_results",
+]
+LIST_MEMBERS = ["__init__", "push_back", "front", "back", "at", "__len__", "__iter__"]
+
+# Classes that Python may not construct.
+NO_CONSTRUCTOR = ["network", "options", "units", "snapshot", "node_result", "link_result",
+                  "pump_energy_result"]
+
+
+@pytest.mark.parametrize("cls, name, kind, doc", SURFACE)
+def test_surface_member(cls, name, kind, doc):
+    owner = getattr(d, cls)
+    member = owner.__dict__.get(name)
+    assert member is not None, f"{cls}.{name} is missing"
+    if kind == M:
+        assert callable(member) and not isinstance(member, property), f"{cls}.{name}"
+    else:
+        assert isinstance(member, property), f"{cls}.{name} is not a property"
+        if kind == RO:
+            assert member.fset is None, f"{cls}.{name} must be read-only"
+    if doc is not None:
+        assert doc in (member.__doc__ or ""), f"{cls}.{name} docstring"
+
+
+@pytest.mark.parametrize("cls", LIST_CLASSES)
+def test_list_class_members(cls):
+    owner = getattr(d, cls)
+    for name in LIST_MEMBERS:
+        assert callable(owner.__dict__.get(name)), f"{cls}.{name}"
+    assert len(owner()) == 0
+
+
+@pytest.mark.parametrize("cls", NO_CONSTRUCTOR)
+def test_classes_without_constructor(cls):
+    with pytest.raises(TypeError):
+        getattr(d, cls)()
+
+
+def test_module_functions():
+    assert d.__doc__ == "AqNetwork Python API"
+    assert d.WhoAmI() == "AqNetwork Python API"
+
+
+# ---------------------------------------------------------------------------------------------
+# A small network that refers to patterns and curves from every place that can name one.
+
+WIRED = """
+[TITLE]
+wired
+[JUNCTIONS]
+J1 100 10 PD
+J2 90 20
+J3 80 0
+[RESERVOIRS]
+R1 150 PH
+[TANKS]
+T1 120 5 1 10 20 0 VC
+[PIPES]
+P1 J1 J2 1000 12 100
+P2 J2 T1 500 10 100
+P3 J2 J3 400 8 100
+[PUMPS]
+PU1 R1 J1 HEAD PC SPEED 1.0 PATTERN PS
+[DEMANDS]
+J2 20 PD
+J2 5 PE
+[EMITTERS]
+J3 0.5
+[SOURCES]
+J1 CONCEN 1.0 PQ
+[ENERGY]
+PUMP PU1 EFFIC EC
+PUMP PU1 PATTERN PP
+[CURVES]
+PC 500 50
+VC 0 0
+VC 10 1000
+EC 500 75
+UNUSED 1 1
+[PATTERNS]
+PD 1 1.2
+PE 1 0.8
+PH 1 1
+PS 1 1
+PP 1 2
+PQ 1 1
+FREE 1
+[CONTROLS]
+LINK PU1 CLOSED IF NODE T1 ABOVE 9
+LINK P3 CLOSED AT TIME 2
+[QUALITY]
+J1 0.5
+[OPTIONS]
+UNITS GPM
+QUALITY Chlorine mg/L
+[TIMES]
+DURATION 4:00
+HYDRAULIC TIMESTEP 1:00
+[END]
+"""
+
+
+@pytest.fixture
+def wired(write_inp):
+    p = d.project()
+    assert p.load(write_inp(WIRED)) == 0
+    return p
+
+
+def test_loaded_wrappers_refer_to_the_wrappers_of_patterns_and_curves(wired):
+    n = wired.network()
+    pattern, curve = n.pattern, n.curve
+    j2 = n.node("J2")
+    assert [dm.time_pattern for dm in j2.demands] == [pattern("PD"), pattern("PE")]
+    assert n.node("R1").head_pattern is pattern("PH")
+    assert n.node("T1").volume_curve is curve("VC")
+    pump = n.link("PU1")
+    assert pump.speed_pattern is pattern("PS")
+    assert pump.cost_pattern is pattern("PP")
+    assert pump.efficiency_curve is curve("EC")
+    assert pump.pump_curve.curve is curve("PC")
+    assert n.node("J3").emitter is not None
+    assert n.node("J3").emitter.time_pattern is None
+
+
+def test_lookups_by_name_and_index(wired):
+    n = wired.network()
+    assert type(n.node("J1")).__name__ == "junction"
+    assert type(n.node("R1")).__name__ == "reservoir"
+    assert type(n.node("T1")).__name__ == "tank"
+    assert [type(l).__name__ for l in n.links] == ["pipe", "pipe", "pipe", "pump"]
+    assert type(n.pattern(0)).__name__ == "fixed_pattern"
+    for i, node in enumerate(n.nodes):
+        assert n.node(i) is node is n.node(node.name)
+        assert node.index == i
+
+
+@pytest.mark.parametrize(
+    "lookup",
+    [
+        lambda n: n.node("nope"),
+        lambda n: n.link("nope"),
+        lambda n: n.pattern("nope"),
+        lambda n: n.curve("nope"),
+        lambda n: n.control("nope"),
+        lambda n: n.node(-1),
+        lambda n: n.node(5),
+        lambda n: n.link(4),
+        lambda n: n.pattern(7),
+        lambda n: n.curve(4),
+        lambda n: n.control(2),
+        lambda n: n.delete_node("nope"),
+        lambda n: n.delete_node(99),
+        lambda n: n.delete_link("nope"),
+        lambda n: n.delete_pattern("nope", None),
+        lambda n: n.delete_curve(99, None),
+        lambda n: n.delete_control(-1),
+    ],
+)
+def test_missing_elements_raise_index_error_and_change_nothing(wired, lookup):
+    n = wired.network()
+    before = [n.count(t) for t in ELEMENT_TYPES]
+    with pytest.raises(IndexError, match=r"invalid map<K, T> key"):
+        lookup(n)
+    assert [n.count(t) for t in ELEMENT_TYPES] == before
+
+
+ELEMENT_TYPES = [getattr(d.element.element_type, k) for k in
+                 ("NODE", "LINK", "PATTERN", "CURVE", "CONTROL", "REGION")]
+
+
+def test_counts_and_indexes(wired):
+    n = wired.network()
+    et = d.element.element_type
+    assert [n.count(t) for t in ELEMENT_TYPES] == [5, 4, 7, 4, 2, 0]
+    assert n.count(et.LINK) == len(n.links)
+    assert list(n.indexes(et.LINK)) == [0, 1, 2, 3]
+    assert list(n.indexes(d.node.node_type.JUNCTION)) == [0, 1, 2]
+    assert list(n.indexes(d.node.node_type.RESERVOIR)) == [3]
+    assert list(n.indexes(d.node.node_type.TANK)) == [4]
+    assert n.count(d.link.link_type.PUMP) == 1
+    assert n.count(d.link.link_type.VALVE) == 0
+    assert len(n.indexes(d.link.link_type.VALVE)) == 0
+    assert n.count(d.pattern.pattern_type.FIXED) == 7
+    assert n.count(d.curve.curve_type.UNKNOWN) + n.count(d.curve.curve_type.PUMP) + \
+        n.count(d.curve.curve_type.VOLUME) + n.count(d.curve.curve_type.EFFICIENCY) == 4
+    assert n.count(d.control.control_type.TANK_LEVEL) == 1
+    assert list(n.indexes(d.control.control_type.ELAPSED_TIME)) == [1]
+    assert n.index_of(et.NODE, "T1") == 4
+    assert n.index_of(et.NODE, "nope") == -1
+    assert n.index_of(et.PATTERN, "FREE") == 6
+
+
+def test_tankless_network_has_no_tank_indexes(example_inp, write_inp):
+    p = d.project()
+    assert p.load(write_inp(WIRED.replace("T1 120 5 1 10 20 0 VC", "")
+                            .replace("P2 J2 T1 500 10 100", "")
+                            .replace("LINK PU1 CLOSED IF NODE T1 ABOVE 9", ""))) == 0
+    n = p.network()
+    assert len(n.indexes(d.node.node_type.TANK)) == 0
+    assert n.count(d.node.node_type.TANK) == 0
+
+
+@pytest.mark.parametrize(
+    "call",
+    [
+        lambda n: n.add_node(d.node.node_type(3), "X"),
+        lambda n: n.add_link(d.link.link_type(7), "X"),
+        lambda n: n.add_pattern(d.pattern.pattern_type(2), "X"),
+        lambda n: n.add_curve(d.curve.curve_type(9), "X"),
+        lambda n: n.add_control(d.control.control_type(-1), "X"),
+        lambda n: n.count(d.element.element_type(6)),
+        lambda n: n.count(d.node.node_type(3)),
+        lambda n: n.indexes(d.link.link_type(3)),
+        lambda n: n.index_of(d.element.element_type(9), "J1"),
+        lambda n: n.ucf(d.units.quantity(9)),
+        lambda n: n.get_units(d.units.quantity(-1)),
+        lambda n: n.option(d.options.index_option(17)),
+        lambda n: n.option(d.options.time_option(10)),
+    ],
+)
+def test_enumeration_values_out_of_range_are_refused(wired, call):
+    n = wired.network()
+    before = [n.count(t) for t in ELEMENT_TYPES]
+    with pytest.raises(ValueError):
+        call(n)
+    assert [n.count(t) for t in ELEMENT_TYPES] == before
+
+
+@pytest.mark.parametrize(
+    "kind, add, lookup",
+    [
+        (d.node.node_type.JUNCTION, "add_node", "node"),
+        (d.link.link_type.PIPE, "add_link", "link"),
+        (d.pattern.pattern_type.FIXED, "add_pattern", "pattern"),
+        (d.curve.curve_type.PUMP, "add_curve", "curve"),
+    ],
+)
+def test_adding_under_a_used_name_is_refused(wired, kind, add, lookup):
+    n = wired.network()
+    assert getattr(n, add)(kind, "NEW") is True
+    first = getattr(n, lookup)("NEW")
+    before = [n.count(t) for t in ELEMENT_TYPES]
+    assert getattr(n, add)(kind, "NEW") is False
+    assert [n.count(t) for t in ELEMENT_TYPES] == before
+    assert getattr(n, lookup)("NEW") is first
+
+
+def test_names_are_per_kind_and_controls_may_share_them(wired):
+    n = wired.network()
+    assert n.add_pattern(d.pattern.pattern_type.FIXED, "J1") is True  # a node's name
+    ct = d.control.control_type.ELAPSED_TIME
+    assert n.add_control(ct, "C") is True
+    assert n.add_control(ct, "C") is True
+    assert n.count(d.element.element_type.CONTROL) == 4
+    assert n.control("C") is n.control(3)
+
+
+def test_added_elements_are_wrapped_at_the_end(wired):
+    n = wired.network()
+    assert n.add_node(d.node.node_type.TANK, "T2")
+    t2 = n.node("T2")
+    assert type(t2).__name__ == "tank"
+    assert t2.index == 5 and n.node(5) is t2 and n.nodes.back() is t2
+    assert n.add_link(d.link.link_type.VALVE, "V9")
+    v9 = n.link("V9")
+    assert type(v9).__name__ == "valve"
+    assert v9.from_node is None and v9.to_node is None
+    assert n.add_pattern(d.pattern.pattern_type.VARIABLE, "VP")
+    assert type(n.pattern("VP")).__name__ == "variable_pattern"
+
+
+def test_deleting_a_node_deletes_its_links_first(wired):
+    n = wired.network()
+    j2 = n.node("J2")
+    p3 = n.link("P3")
+    assert n.delete_node(j2) is True
+    assert [l.name for l in n.links] == ["PU1"]
+    assert n.link("PU1").index == 0
+    assert [x.name for x in n.nodes] == ["J1", "J3", "R1", "T1"]
+    assert [x.index for x in n.nodes] == [0, 1, 2, 3]
+    assert n.node(1).name == "J3"
+    with pytest.raises(IndexError):
+        n.link("P3")
+    with pytest.raises(RuntimeError):
+        p3.name
+
+
+def test_deletes_by_name_index_and_wrapper(wired):
+    n = wired.network()
+    assert n.delete_link("P1") and n.link(0).name == "P2"
+    assert n.delete_link(0) and n.link(0).name == "P3"
+    assert n.delete_link(n.link("P3")) and [l.name for l in n.links] == ["PU1"]
+    assert n.delete_control(0) and n.count(d.element.element_type.CONTROL) == 1
+    assert n.delete_control(n.control(0))
+    assert n.delete_pattern("FREE", None)
+    assert n.delete_curve("UNUSED", n.node(0))  # the owner argument is not used
+    assert n.index_of(d.element.element_type.CURVE, "UNUSED") == -1
+
+
+def test_referenced_curves_and_patterns_are_not_deleted(wired):
+    n = wired.network()
+    for name in ("VC", "EC", "PC"):
+        assert n.delete_curve(name, None) is False
+        assert n.curve(name).name == name
+    for name in ("PD", "PH", "PS", "PP", "PQ"):
+        assert n.delete_pattern(name, None) is False
+    # once the tank lets go of its volume curve, the curve can go
+    n.node("T1").volume_curve = None
+    vc = n.curve("VC")
+    assert n.delete_curve(vc, None) is True
+    assert "VC" not in [c.name for c in n.curves]
+
+
+def test_deleting_nothing_or_another_networks_wrapper_is_refused(wired, example_inp):
+    n = wired.network()
+    other = d.project()
+    assert other.load(example_inp) == 0
+    o = other.network()
+    before = [n.count(t) for t in ELEMENT_TYPES]
+    assert n.delete_node(None) is False
+    assert n.delete_link(None) is False
+    assert n.delete_pattern(None, None) is False
+    assert n.delete_curve(None, None) is False
+    assert n.delete_control(None) is False
+    assert n.delete_region(None) is False
+    assert n.delete_node(o.node("J1")) is False
+    assert n.delete_link(o.link("P1")) is False
+    assert n.delete_pattern(o.pattern(0), None) is False
+    assert n.delete_curve(o.curve(0), None) is False
+    assert n.delete_control(o.control(0)) is False
+    assert [n.count(t) for t in ELEMENT_TYPES] == before
+    assert o.count(d.element.element_type.NODE) == 8
+
+
+def test_deleting_twice_is_refused(wired):
+    n = wired.network()
+    p1 = n.link("P1")
+    assert n.delete_link(p1) is True
+    assert n.delete_link(p1) is False
+    assert n.count(d.element.element_type.LINK) == 3
+
+
+def test_clear_empties_everything_but_options_still_answer(wired):
+    n = wired.network()
+    n.clear()
+    for t in ELEMENT_TYPES:
+        assert n.count(t) == 0
+    for lst in (n.nodes, n.links, n.patterns, n.curves, n.controls, n.regions):
+        assert len(lst) == 0
+    with pytest.raises(IndexError):
+        n.node(0)
+    with pytest.raises(IndexError):
+        n.node("J1")
+    assert n.options.query(d.options.time_option.HYD_STEP) == 3600
+    # the units follow the options that clearing restored
+    assert n.options.get_flow_units() == int(d.options.flow_units.GPM)
+    assert n.get_units(d.units.FLOW) == "gal/min"
+    assert n.add_node(d.node.node_type.JUNCTION, "J1")
+
+
+def test_collections_are_copies_holding_the_networks_own_wrappers(wired):
+    n = wired.network()
+    nodes = n.nodes
+    assert nodes.at(0) is n.node(0)
+    assert nodes.front() is n.node(0) and nodes.back() is n.node(4)
+    assert [x.name for x in nodes] == [x.name for x in n.nodes]
+    nodes.push_back(n.node(1))
+    assert len(nodes) == 6
+    assert len(n.nodes) == 5 and n.count(d.element.element_type.NODE) == 5
+    assert n.nodes is not n.nodes
+
+
+@pytest.mark.parametrize("cls", ["node_vector", "link_vector", "int_vector", "node_results"])
+def test_out_of_range_positions(cls):
+    lst = getattr(d, cls)()
+    for call in (lambda: lst.at(0), lambda: lst.front(), lambda: lst.back(), lambda: lst.at(-1)):
+        with pytest.raises(IndexError, match=r"invalid vector<T> subscript"):
+            call()
+
+
+def test_list_positions_past_the_end(wired):
+    n = wired.network()
+    for lst in (n.nodes, n.links, n.patterns, n.indexes(d.element.element_type.NODE)):
+        with pytest.raises(IndexError, match=r"invalid vector<T> subscript"):
+            lst.at(len(lst))
+
+
+def test_user_lists_keep_what_they_hold(wired):
+    n = wired.network()
+    lst = d.node_vector()
+    lst.push_back(n.node("J1"))
+    lst.push_back(n.node("T1"))
+    del n
+    assert [x.name for x in lst] == ["J1", "T1"]
+    ints = d.int_vector()
+    for i in (3, 1, 2):
+        ints.push_back(i)
+    assert list(ints) == [3, 1, 2] and ints.front() == 3 and ints.back() == 2
+
+
+def test_options_and_units_of_the_network(wired):
+    n = wired.network()
+    o = d.options
+    assert n.options is n.options
+    assert n.option(o.index_option.FLOW_UNITS) == int(o.flow_units.GPM)
+    assert n.option(o.time_option.TOTAL_DURATION) == 4 * 3600
+    assert n.option(o.value_option.SPEC_GRAVITY) == 1.0
+    assert n.option(o.string_option.HEADLOSS_MODEL) == "H-W"
+    assert n.ucf(d.units.FLOW) == pytest.approx(448.831)
+    assert n.get_units(d.units.FLOW) == "gal/min"
+
+
+def test_load_snapshot_selects_the_period_of_the_result_getters(wired):
+    wired.run_simulation()
+    n = wired.network()
+    snap = wired.snapshot()
+    j1 = n.node("J1")
+    n.load_snapshot(2)
+    assert j1.head == pytest.approx(snap.node_results(2).at(0).head)
+    assert n.link("P1").flow == pytest.approx(snap.link_results(2).at(0).flow)
+    for period in (-1, 99):
+        n.load_snapshot(period)
+        assert j1.head == 0 and j1.actual_demand == 0 and n.link("P1").flow == 0
+
+
+def demands_of(n):
+    return [sum(dm.base_demand for dm in n.node(i).demands)
+            for i in n.indexes(d.node.node_type.JUNCTION)]
+
+
+def test_distributing_nothing_changes_nothing(wired):
+    n = wired.network()
+    before = demands_of(n)
+    assert n.additive_distribute(0.0, []) is True
+    assert n.override_distribute(0.0, []) is True
+    assert demands_of(n) == before
+
+
+def test_distributing_spreads_the_total_in_user_units(wired):
+    n = wired.network()
+    before = demands_of(n)
+    assert n.additive_distribute(100.0, [n.node("J1")]) is True
+    after = demands_of(n)
+    assert after[0] == pytest.approx(before[0])  # skipped
+    assert sum(after) - sum(before) == pytest.approx(100.0)
+    assert n.override_distribute(60.0, []) is True
+    assert sum(demands_of(n)) == pytest.approx(60.0)
+
+
+def test_distributing_refuses_what_is_not_a_node(wired):
+    n = wired.network()
+    with pytest.raises(TypeError):
+        n.additive_distribute(1.0, [n.link("P1")])
+    with pytest.raises(TypeError):
+        n.additive_distribute(1.0, 5)

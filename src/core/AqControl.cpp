@@ -73,9 +73,8 @@ void AqControl::setProperties(int controlType, AqLink* link, int status, double 
     if (!network) throw std::logic_error("control '" + name() + "' has no network");
     if (!control->setProperties(*network, controlType, link->engineLink(), status, setting,
                                 engineNode, level, levelType, time))
-        throw std::invalid_argument("control type " + std::to_string(controlType) +
-                                    " or status " + std::to_string(status) +
-                                    " is not one the engine accepts");
+        throw std::invalid_argument("control type " + std::to_string(controlType) + " or status " +
+                                    std::to_string(status) + " is not one the engine accepts");
 }
 
 } // namespace AqNetwork

@@ -15,9 +15,9 @@ class AqNode;
 class AqControl : public AqElement {
 public:
     // The values equal the engine's codes.
-    enum ControlType { TANK_LEVEL, PRESSURE_LEVEL, ELAPSED_TIME, TIME_OF_DAY };
-    enum StatusType { CLOSED_STATUS, OPEN_STATUS };
-    enum LevelType { LOW_LEVEL, HI_LEVEL };
+    enum ControlType : int { TANK_LEVEL, PRESSURE_LEVEL, ELAPSED_TIME, TIME_OF_DAY };
+    enum StatusType : int { CLOSED_STATUS, OPEN_STATUS };
+    enum LevelType : int { LOW_LEVEL, HI_LEVEL };
 
     explicit AqControl(::Control* control);
 

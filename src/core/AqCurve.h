@@ -14,7 +14,7 @@ namespace AqNetwork {
 class AqCurve : public AqElement {
 public:
     // The values equal the engine's curve type codes.
-    enum CurveType { UNKNOWN, PUMP, EFFICIENCY, VOLUME, HEADLOSS };
+    enum CurveType : int { UNKNOWN, PUMP, EFFICIENCY, VOLUME, HEADLOSS };
 
     explicit AqCurve(::Curve* curve);
 

@@ -22,8 +22,10 @@ class AqNetwork;
 
 class AqElement : public AqNetworkObject {
 public:
-    // The values equal the engine's element kind codes.
-    enum ElementType { NODE, LINK, PATTERN, CURVE, CONTROL, REGION };
+    // The values equal the engine's element kind codes. Like every enumeration of the element
+    // wrappers it has a fixed underlying type: Python can build a value from any integer, which
+    // must stay a defined value so that the operation given it can refuse it.
+    enum ElementType : int { NODE, LINK, PATTERN, CURVE, CONTROL, REGION };
 
     explicit AqElement(::Element* element);
     ~AqElement() override;

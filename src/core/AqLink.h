@@ -12,9 +12,9 @@ class AqNode;
 
 class AqLink : public AqElement {
 public:
-    enum LinkType { PIPE, PUMP, VALVE };
+    enum LinkType : int { PIPE, PUMP, VALVE };
     // The values equal the engine's link status codes.
-    enum LinkStatus { LINK_CLOSED, LINK_OPEN, VALVE_ACTIVE, TEMP_CLOSED };
+    enum LinkStatus : int { LINK_CLOSED, LINK_OPEN, VALVE_ACTIVE, TEMP_CLOSED };
 
     explicit AqLink(::Link* link);
 

@@ -26,9 +26,7 @@ public:
     double quality() const { return record().quality; }
 
 private:
-    const LinkEpsRecord& record() const {
-        return source->linkRecord(generation, period, position);
-    }
+    const LinkEpsRecord& record() const { return source->linkRecord(generation, period, position); }
 
     std::shared_ptr<const AqResultSource> source;
     uint64_t generation;

@@ -66,8 +66,8 @@ int checkedCode(int code, int count, const char* what) {
 
 [[noreturn]] void noSuchElement() { throw std::out_of_range("invalid map<K, T> key"); }
 
-template <typename Map> typename Map::mapped_type wrapperOf(const Map& map,
-                                                            typename Map::key_type key) {
+template <typename Map>
+typename Map::mapped_type wrapperOf(const Map& map, typename Map::key_type key) {
     auto found = map.find(key);
     if (!key || found == map.end()) noSuchElement();
     return found->second;
@@ -97,8 +97,8 @@ AqIntVector indexesOf(const std::vector<std::unique_ptr<W>>& list, Matches match
 
 template <typename W, typename Matches>
 int countOf(const std::vector<std::unique_ptr<W>>& list, Matches matches) {
-    return static_cast<int>(std::count_if(list.begin(), list.end(),
-                                          [&](const std::unique_ptr<W>& w) { return matches(*w); }));
+    return static_cast<int>(std::count_if(
+        list.begin(), list.end(), [&](const std::unique_ptr<W>& w) { return matches(*w); }));
 }
 
 } // namespace
@@ -628,32 +628,38 @@ AqIntVector AqNetwork::indexes(int elementType) const {
 AqIntVector AqNetwork::nodeIndexes(int t) const {
     network();
     checkedCode(t, NODE_TYPES, "node type");
-    return indexesOf(nodeList, [t](const AqNode& n) { return n.type() == t; }, self());
+    return indexesOf(
+        nodeList, [t](const AqNode& n) { return n.type() == t; }, self());
 }
 AqIntVector AqNetwork::linkIndexes(int t) const {
     network();
     checkedCode(t, LINK_TYPES, "link type");
-    return indexesOf(linkList, [t](const AqLink& l) { return l.type() == t; }, self());
+    return indexesOf(
+        linkList, [t](const AqLink& l) { return l.type() == t; }, self());
 }
 AqIntVector AqNetwork::patternIndexes(int t) const {
     network();
     checkedCode(t, PATTERN_TYPES, "pattern type");
-    return indexesOf(patternList, [t](const AqPattern& p) { return p.type() == t; }, self());
+    return indexesOf(
+        patternList, [t](const AqPattern& p) { return p.type() == t; }, self());
 }
 AqIntVector AqNetwork::curveIndexes(int t) const {
     network();
     checkedCode(t, CURVE_TYPES, "curve type");
-    return indexesOf(curveList, [t](const AqCurve& c) { return c.type() == t; }, self());
+    return indexesOf(
+        curveList, [t](const AqCurve& c) { return c.type() == t; }, self());
 }
 AqIntVector AqNetwork::controlIndexes(int t) const {
     network();
     checkedCode(t, CONTROL_TYPES, "control type");
-    return indexesOf(controlList, [t](const AqControl& c) { return c.type() == t; }, self());
+    return indexesOf(
+        controlList, [t](const AqControl& c) { return c.type() == t; }, self());
 }
 AqIntVector AqNetwork::regionIndexes(int t) const {
     network();
     checkedCode(t, AqRegion::REGION_TYPE_COUNT, "region type");
-    return indexesOf(regionList, [t](const AqRegion& r) { return r.type() == t; }, self());
+    return indexesOf(
+        regionList, [t](const AqRegion& r) { return r.type() == t; }, self());
 }
 
 int AqNetwork::indexOf(int elementType, const std::string& name) const {

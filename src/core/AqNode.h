@@ -21,7 +21,7 @@ class AqRegion;
 
 class AqNode : public AqElement {
 public:
-    enum NodeType { JUNCTION, TANK, RESERVOIR };
+    enum NodeType : int { JUNCTION, TANK, RESERVOIR };
 
     // The network's engine-to-wrapper maps, through which a node finds the wrappers of its
     // regions and links.

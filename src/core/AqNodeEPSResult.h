@@ -25,9 +25,7 @@ public:
     double quality() const { return record().quality; }
 
 private:
-    const NodeEpsRecord& record() const {
-        return source->nodeRecord(generation, period, position);
-    }
+    const NodeEpsRecord& record() const { return source->nodeRecord(generation, period, position); }
 
     std::shared_ptr<const AqResultSource> source;
     uint64_t generation;

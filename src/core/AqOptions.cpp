@@ -35,13 +35,16 @@ template <typename Code> Code checked(Code code, int count, const char* what) {
 }
 
 Options::StringOption engineCode(AqOptions::StringOption o) {
-    return static_cast<Options::StringOption>(checked(o, Options::MAX_STRING_OPTIONS, "string option"));
+    return static_cast<Options::StringOption>(
+        checked(o, Options::MAX_STRING_OPTIONS, "string option"));
 }
 Options::IndexOption engineCode(AqOptions::IndexOption o) {
-    return static_cast<Options::IndexOption>(checked(o, Options::MAX_INDEX_OPTIONS, "index option"));
+    return static_cast<Options::IndexOption>(
+        checked(o, Options::MAX_INDEX_OPTIONS, "index option"));
 }
 Options::ValueOption engineCode(AqOptions::ValueOption o) {
-    return static_cast<Options::ValueOption>(checked(o, Options::MAX_VALUE_OPTIONS, "value option"));
+    return static_cast<Options::ValueOption>(
+        checked(o, Options::MAX_VALUE_OPTIONS, "value option"));
 }
 Options::TimeOption engineCode(AqOptions::TimeOption o) {
     return static_cast<Options::TimeOption>(checked(o, Options::MAX_TIME_OPTIONS, "time option"));
@@ -131,8 +134,8 @@ void AqOptions::set(TimeOption option, int seconds) {
     engine()->options.setTimeOption(code, seconds);
 }
 
-void AqOptions::setReportFieldOption(int kind, int field, int enabled, int precision,
-                                     double lower, double upper) {
+void AqOptions::setReportFieldOption(int kind, int field, int enabled, int precision, double lower,
+                                     double upper) {
     engine()->options.setReportFieldOption(kind, field, enabled, precision, lower, upper);
 }
 

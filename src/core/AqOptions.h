@@ -14,7 +14,8 @@ class AqNetwork;
 
 class AqOptions : public AqNetworkObject {
 public:
-    // The values equal the engine's option codes.
+    // The values equal the engine's option codes. A fixed underlying type: Python may build any
+    // integer into one, which must be a valid value that the range checks then refuse.
     enum class UnitSystem { US, SI };
     enum class FlowUnits { US, GPM, MGD, IMGD, AFD, LPS, LPM, MLD, CMH, CMD };
     enum class PressureUnits { PSI, METERS, KPA };
@@ -23,26 +24,81 @@ public:
     enum class QualType { NOQUAL, AGE, TRACE, CHEM };
     enum class QualUnits { NOUNITS, HRS, PCNT, MGL, UGL };
     enum class ReportedItems { NONE, ALL, SOME };
-    enum StringOption {
-        HYD_FILE_NAME, OUT_FILE_NAME, RPT_FILE_NAME, MAP_FILE_NAME, HEADLOSS_MODEL, DEMAND_MODEL,
-        LEAKAGE_MODEL, HYD_SOLVER, STEP_SIZING, MATRIX_SOLVER, DEMAND_PATTERN_NAME, QUAL_MODEL,
-        QUAL_NAME, QUAL_UNITS_NAME, TRACE_NODE_NAME
+    enum StringOption : int {
+        HYD_FILE_NAME,
+        OUT_FILE_NAME,
+        RPT_FILE_NAME,
+        MAP_FILE_NAME,
+        HEADLOSS_MODEL,
+        DEMAND_MODEL,
+        LEAKAGE_MODEL,
+        HYD_SOLVER,
+        STEP_SIZING,
+        MATRIX_SOLVER,
+        DEMAND_PATTERN_NAME,
+        QUAL_MODEL,
+        QUAL_NAME,
+        QUAL_UNITS_NAME,
+        TRACE_NODE_NAME
     };
-    enum IndexOption {
-        UNIT_SYSTEM, FLOW_UNITS, PRESSURE_UNITS, MAX_TRIALS, IF_UNBALANCED, HYD_FILE_MODE,
-        DEMAND_PATTERN, ENERGY_PRICE_PATTERN, QUAL_TYPE, QUAL_UNITS, TRACE_NODE, REPORT_SUMMARY,
-        REPORT_ENERGY, REPORT_STATUS, REPORT_TRIALS, REPORT_NODES, REPORT_LINKS
+    enum IndexOption : int {
+        UNIT_SYSTEM,
+        FLOW_UNITS,
+        PRESSURE_UNITS,
+        MAX_TRIALS,
+        IF_UNBALANCED,
+        HYD_FILE_MODE,
+        DEMAND_PATTERN,
+        ENERGY_PRICE_PATTERN,
+        QUAL_TYPE,
+        QUAL_UNITS,
+        TRACE_NODE,
+        REPORT_SUMMARY,
+        REPORT_ENERGY,
+        REPORT_STATUS,
+        REPORT_TRIALS,
+        REPORT_NODES,
+        REPORT_LINKS
     };
-    enum ValueOption {
-        SPEC_GRAVITY, KIN_VISCOSITY, DEMAND_MULTIPLIER, MINIMUM_PRESSURE, SERVICE_PRESSURE,
-        PRESSURE_EXPONENT, EMITTER_EXPONENT, LEAKAGE_COEFF1, LEAKAGE_COEFF2, RELATIVE_ACCURACY,
-        HEAD_TOLERANCE, FLOW_TOLERANCE, FLOW_CHANGE_LIMIT, TIME_WEIGHT, MOLEC_DIFFUSIVITY,
-        QUAL_TOLERANCE, BULK_ORDER, WALL_ORDER, TANK_ORDER, BULK_COEFF, WALL_COEFF,
-        LIMITING_CONCEN, ROUGHNESS_FACTOR, ENERGY_PRICE, PEAKING_CHARGE, PUMP_EFFICIENCY
+    enum ValueOption : int {
+        SPEC_GRAVITY,
+        KIN_VISCOSITY,
+        DEMAND_MULTIPLIER,
+        MINIMUM_PRESSURE,
+        SERVICE_PRESSURE,
+        PRESSURE_EXPONENT,
+        EMITTER_EXPONENT,
+        LEAKAGE_COEFF1,
+        LEAKAGE_COEFF2,
+        RELATIVE_ACCURACY,
+        HEAD_TOLERANCE,
+        FLOW_TOLERANCE,
+        FLOW_CHANGE_LIMIT,
+        TIME_WEIGHT,
+        MOLEC_DIFFUSIVITY,
+        QUAL_TOLERANCE,
+        BULK_ORDER,
+        WALL_ORDER,
+        TANK_ORDER,
+        BULK_COEFF,
+        WALL_COEFF,
+        LIMITING_CONCEN,
+        ROUGHNESS_FACTOR,
+        ENERGY_PRICE,
+        PEAKING_CHARGE,
+        PUMP_EFFICIENCY
     };
-    enum TimeOption {
-        START_TIME, HYD_STEP, QUAL_STEP, PATTERN_STEP, PATTERN_START, REPORT_STEP, REPORT_START,
-        RULE_STEP, TOTAL_DURATION, REPORT_STATISTIC
+    enum TimeOption : int {
+        START_TIME,
+        HYD_STEP,
+        QUAL_STEP,
+        PATTERN_STEP,
+        PATTERN_START,
+        REPORT_STEP,
+        REPORT_START,
+        RULE_STEP,
+        TOTAL_DURATION,
+        REPORT_STATISTIC
     };
 
     // The options of `network`; its units are recomputed here when a unit option changes.

@@ -18,7 +18,8 @@ int AqPattern::size() const { return enginePattern()->size(); }
 
 double AqPattern::factor(int index) const {
     const ::Pattern* pattern = enginePattern();
-    if (index < 0 || index >= pattern->size()) throw std::out_of_range("invalid vector<T> subscript");
+    if (index < 0 || index >= pattern->size())
+        throw std::out_of_range("invalid vector<T> subscript");
     return pattern->factors[index];
 }
 

@@ -10,7 +10,7 @@ namespace AqNetwork {
 
 class AqPattern : public AqElement {
 public:
-    enum PatternType { FIXED, VARIABLE };
+    enum PatternType : int { FIXED, VARIABLE };
 
     explicit AqPattern(::Pattern* pattern);
 

@@ -38,8 +38,6 @@ void AqPipe::setBulkCoefficient(double value) { enginePipe()->bulkCoeff = value;
 double AqPipe::wallCoefficient() const { return enginePipe()->wallCoeff; }
 void AqPipe::setWallCoefficient(double value) { enginePipe()->wallCoeff = value; }
 double AqPipe::massTransferCoefficient() const { return enginePipe()->massTransferCoeff; }
-void AqPipe::setMassTransferCoefficient(double value) {
-    enginePipe()->massTransferCoeff = value;
-}
+void AqPipe::setMassTransferCoefficient(double value) { enginePipe()->massTransferCoeff = value; }
 
 } // namespace AqNetwork

@@ -41,7 +41,8 @@ void AqPump::setPumpCurve(AqPumpCurve* given) {
 
 void AqPump::addPumpCurve(AqNetwork* network, AqCurve* curve, double horsePower) {
     ::Pump* pump = enginePump();
-    if (!network) throw std::invalid_argument("add_pump_curve needs the network to set up the curve");
+    if (!network)
+        throw std::invalid_argument("add_pump_curve needs the network to set up the curve");
     ::Network* engineNetwork = network->network();
     if (curve) requireSameNetwork(*curve);
 

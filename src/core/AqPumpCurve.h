@@ -16,7 +16,7 @@ class AqUnits;
 class AqPumpCurve : public AqNetworkObject {
 public:
     // The values equal the engine's pump curve type codes.
-    enum PumpCurveType { NO_CURVE, CONST_HP, POWER_FUNC, CUSTOM };
+    enum PumpCurveType : int { NO_CURVE, CONST_HP, POWER_FUNC, CUSTOM };
 
     // `holder` is the wrapper of the pump that holds the record.
     AqPumpCurve(::PumpCurve* record, const AqElement* holder);

@@ -4,8 +4,7 @@
 
 namespace AqNetwork {
 
-static_assert(AqRegion::SERVICE == static_cast<int>(::Region::SERVICE),
-              "region type codes differ");
+static_assert(AqRegion::SERVICE == static_cast<int>(::Region::SERVICE), "region type codes differ");
 
 AqRegion::AqRegion(::Region* region) : AqElement(region) {}
 

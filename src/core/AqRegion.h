@@ -12,7 +12,13 @@ namespace AqNetwork {
 class AqRegion : public AqElement {
 public:
     // The values equal the engine's region type codes.
-    enum RegionType { WATER_DISTRIBUTION, DISTRICT_METERING, PRESSURE_MANAGEMENT, VIRTUAL, SERVICE };
+    enum RegionType : int {
+        WATER_DISTRIBUTION,
+        DISTRICT_METERING,
+        PRESSURE_MANAGEMENT,
+        VIRTUAL,
+        SERVICE
+    };
     static constexpr int REGION_TYPE_COUNT = 5;
 
     explicit AqRegion(::Region* region);

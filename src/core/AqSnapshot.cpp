@@ -60,27 +60,38 @@ std::size_t AqSnapshot::periodCount() const {
     return current() ? periods : 0;
 }
 
+namespace {
+
+// The result objects of one period, made in one block: each entry shares the block's ownership,
+// so Python may keep any one of them after the snapshot has let the period go.
+template <typename Result>
+void makePeriod(std::vector<std::shared_ptr<Result>>& made,
+                const std::shared_ptr<AqResultSource>& source, uint64_t generation,
+                std::size_t period, std::size_t count) {
+    auto block = std::make_shared<std::vector<Result>>();
+    block->reserve(count);
+    for (std::size_t i = 0; i < count; ++i) block->emplace_back(source, generation, period, i);
+    made.reserve(count);
+    for (Result& r : *block) made.push_back(std::shared_ptr<Result>(block, &r));
+}
+
+} // namespace
+
 AqNodeResults AqSnapshot::nodeResults(std::size_t period) {
     if (period >= periodCount()) throw std::out_of_range("invalid vector<T> subscript");
     auto& made = nodePeriods[period];
-    if (made.empty()) {
-        const std::size_t n = source_->resultStore()->nodeResults[period].size();
-        made.reserve(n);
-        for (std::size_t i = 0; i < n; ++i)
-            made.push_back(std::make_shared<AqNodeEPSResult>(source_, generation, period, i));
-    }
+    if (made.empty())
+        makePeriod(made, source_, generation, period,
+                   source_->resultStore()->nodeResults[period].size());
     return AqNodeResults(made, source_);
 }
 
 AqLinkResults AqSnapshot::linkResults(std::size_t period) {
     if (period >= periodCount()) throw std::out_of_range("invalid vector<T> subscript");
     auto& made = linkPeriods[period];
-    if (made.empty()) {
-        const std::size_t n = source_->resultStore()->linkResults[period].size();
-        made.reserve(n);
-        for (std::size_t i = 0; i < n; ++i)
-            made.push_back(std::make_shared<AqLinkEPSResult>(source_, generation, period, i));
-    }
+    if (made.empty())
+        makePeriod(made, source_, generation, period,
+                   source_->resultStore()->linkResults[period].size());
     return AqLinkResults(made, source_);
 }
 

@@ -24,12 +24,8 @@ void AqTank::setMaxHead(double value) {
     engineTank()->maximumHead = value / factor(AqUnits::LENGTH);
 }
 double AqTank::diameter() const { return engineTank()->diameter * factor(AqUnits::LENGTH); }
-void AqTank::setDiameter(double value) {
-    engineTank()->diameter = value / factor(AqUnits::LENGTH);
-}
-double AqTank::minVolume() const {
-    return engineTank()->minimumVolume * factor(AqUnits::VOLUME);
-}
+void AqTank::setDiameter(double value) { engineTank()->diameter = value / factor(AqUnits::LENGTH); }
+double AqTank::minVolume() const { return engineTank()->minimumVolume * factor(AqUnits::VOLUME); }
 void AqTank::setMinVolume(double value) {
     engineTank()->minimumVolume = value / factor(AqUnits::VOLUME);
 }
@@ -66,18 +62,14 @@ void AqTank::setMixingModel(MixingModel model) {
 double AqTank::mixingFraction() const { return engineTank()->mixing.mixingFraction; }
 void AqTank::setMixingFraction(double value) { engineTank()->mixing.mixingFraction = value; }
 
-double AqTank::maxVolume() const {
-    return engineTank()->maximumVolume * factor(AqUnits::VOLUME);
-}
+double AqTank::maxVolume() const { return engineTank()->maximumVolume * factor(AqUnits::VOLUME); }
 double AqTank::volume() const { return engineTank()->volume * factor(AqUnits::VOLUME); }
 double AqTank::area() const {
     const double length = factor(AqUnits::LENGTH);
     return engineTank()->area * length * length;
 }
 double AqTank::pastHead() const { return engineTank()->pastHead * factor(AqUnits::LENGTH); }
-double AqTank::pastVolume() const {
-    return engineTank()->pastVolume * factor(AqUnits::VOLUME);
-}
+double AqTank::pastVolume() const { return engineTank()->pastVolume * factor(AqUnits::VOLUME); }
 double AqTank::pastOutflow() const { return engineTank()->pastOutflow * factor(AqUnits::FLOW); }
 
 } // namespace AqNetwork

@@ -13,7 +13,7 @@ class AqCurve;
 class AqTank : public AqNode {
 public:
     // The values equal the engine's mixing model codes.
-    enum MixingModel { MIX1, MIX2, FIFO, LIFO };
+    enum MixingModel : int { MIX1, MIX2, FIFO, LIFO };
 
     explicit AqTank(::Tank* tank);
 

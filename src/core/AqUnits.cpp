@@ -15,10 +15,9 @@ static_assert(AqUnits::QUANTITY_COUNT == static_cast<int>(::Units::MAX_QUANTITIE
 
 // Built when the module is loaded and only read afterwards.
 const std::map<std::string, std::string> flowUnitDisplayNames = {
-    {"CFS", "ft^3/s"},   {"GPM", "gal/min"}, {"MGD", "mgal/d"},
-    {"IMGD", "Imperial mgal/d"}, {"AFD", "acre-ft/d"}, {"LPS", "L/s"},
-    {"LPM", "L/min"},    {"MLD", "ML/d"},    {"CMH", "m^3/h"},
-    {"CMD", "m^3/d"}};
+    {"CFS", "ft^3/s"},    {"GPM", "gal/min"}, {"MGD", "mgal/d"}, {"IMGD", "Imperial mgal/d"},
+    {"AFD", "acre-ft/d"}, {"LPS", "L/s"},     {"LPM", "L/min"},  {"MLD", "ML/d"},
+    {"CMH", "m^3/h"},     {"CMD", "m^3/d"}};
 
 } // namespace
 

@@ -12,8 +12,19 @@ namespace AqNetwork {
 
 class AqUnits : public AqNetworkObject {
 public:
-    // Values equal the engine's quantity codes.
-    enum Quantity { DIAMETER, LENGTH, VOLUME, POWER, PRESSURE, FLOW, VELOCITY, HEADLOSS, CONCEN };
+    // Values equal the engine's quantity codes; a fixed underlying type keeps any integer that
+    // Python builds into one a valid value for the range check to refuse.
+    enum Quantity : int {
+        DIAMETER,
+        LENGTH,
+        VOLUME,
+        POWER,
+        PRESSURE,
+        FLOW,
+        VELOCITY,
+        HEADLOSS,
+        CONCEN
+    };
     static constexpr int QUANTITY_COUNT = 9;
 
     explicit AqUnits(::Units* units) : units(units) {}

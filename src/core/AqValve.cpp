@@ -25,8 +25,6 @@ void AqValve::setPhysicsType(ValveType type) {
 }
 
 double AqValve::lossFactor() const { return engineValve()->lossFactor * lossFactorScale(); }
-void AqValve::setLossFactor(double value) {
-    engineValve()->lossFactor = value / lossFactorScale();
-}
+void AqValve::setLossFactor(double value) { engineValve()->lossFactor = value / lossFactorScale(); }
 
 } // namespace AqNetwork

@@ -11,7 +11,7 @@ namespace AqNetwork {
 class AqValve : public AqLink {
 public:
     // The values equal the engine's valve type codes.
-    enum ValveType { PRV, PSV, FCV, TCV, PBV, GPV };
+    enum ValveType : int { PRV, PSV, FCV, TCV, PBV, GPV };
 
     explicit AqValve(::Valve* valve);
 

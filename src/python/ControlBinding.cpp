@@ -34,13 +34,16 @@ void bindings::bindControl(py::module_& m) {
                "Act when tank level above or drops below a setpoint")
         .value("PRESSURE_LEVEL", AqControl::PRESSURE_LEVEL,
                "Act when pressure level above or drops below a setpoint")
-        .value("ELAPSED_TIME", AqControl::ELAPSED_TIME, "Act at a prescribed elapsed amount of time")
+        .value("ELAPSED_TIME", AqControl::ELAPSED_TIME,
+               "Act at a prescribed elapsed amount of time")
         .value("TIME_OF_DAY", AqControl::TIME_OF_DAY, "Act at a particular time of day");
     py::enum_<AqControl::StatusType>(cls, "status_type",
                                      "Different types of link status if control a link")
         .value("CLOSED_STATUS", AqControl::CLOSED_STATUS, "Link is closed")
         .value("OPEN_STATUS", AqControl::OPEN_STATUS, "Link is open");
-    py::enum_<AqControl::LevelType>(cls, "level_type", "Different types to cooperate with ControlType")
-        .value("LOW_LEVEL", AqControl::LOW_LEVEL, "Act when tank or pressure drops below a setpoint")
+    py::enum_<AqControl::LevelType>(cls, "level_type",
+                                    "Different types to cooperate with ControlType")
+        .value("LOW_LEVEL", AqControl::LOW_LEVEL,
+               "Act when tank or pressure drops below a setpoint")
         .value("HI_LEVEL", AqControl::HI_LEVEL, "Act when tank or pressure above a setpoint");
 }

@@ -24,8 +24,8 @@ void bindDemandList(py::module_& m) {
         .def(
             "__iter__",
             [](const DemandList& list) {
-                return py::make_iterator<py::return_value_policy::reference_internal>(
-                    list.begin(), list.end());
+                return py::make_iterator<py::return_value_policy::reference_internal>(list.begin(),
+                                                                                      list.end());
             },
             py::keep_alive<0, 1>());
 }

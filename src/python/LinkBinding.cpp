@@ -27,7 +27,9 @@ void bindings::bindLink(py::module_& m) {
                       "True if results are reported")
         .def_property(
             "from_node", &AqLink::fromNode,
-            [](AqLink& link, AqNode* node) { setEnd(link, node, &AqLink::setFromNode, "from_node"); },
+            [](AqLink& link, AqNode* node) {
+                setEnd(link, node, &AqLink::setFromNode, "from_node");
+            },
             byReference, "Start node")
         .def_property(
             "to_node", &AqLink::toNode,

@@ -48,33 +48,35 @@ std::vector<AqNode*> nodesOf(const py::iterable& given) {
 void bindAdding(py::class_<Net, std::shared_ptr<Net>>& cls) {
     cls.def("clear", &Net::clear, "Clears all elements from network")
         .def(
-            "add_node", [](Net& n, AqNode::NodeType t, const std::string& name) {
-                return n.addNode(t, name);
-            },
+            "add_node",
+            [](Net& n, AqNode::NodeType t, const std::string& name) { return n.addNode(t, name); },
             "Add a node to network")
         .def(
-            "add_link", [](Net& n, AqLink::LinkType t, const std::string& name) {
-                return n.addLink(t, name);
-            },
+            "add_link",
+            [](Net& n, AqLink::LinkType t, const std::string& name) { return n.addLink(t, name); },
             "Add a link to network, after adding a link, should set its from node and to node "
             "immediately")
         .def(
-            "add_pattern", [](Net& n, AqPattern::PatternType t, const std::string& name) {
+            "add_pattern",
+            [](Net& n, AqPattern::PatternType t, const std::string& name) {
                 return n.addPattern(t, name);
             },
             "Add a pattern to network")
         .def(
-            "add_curve", [](Net& n, AqCurve::CurveType t, const std::string& name) {
+            "add_curve",
+            [](Net& n, AqCurve::CurveType t, const std::string& name) {
                 return n.addCurve(t, name);
             },
             "Add a curve to network")
         .def(
-            "add_control", [](Net& n, AqControl::ControlType t, const std::string& name) {
+            "add_control",
+            [](Net& n, AqControl::ControlType t, const std::string& name) {
                 return n.addControl(t, name);
             },
             "Add a control to network")
         .def(
-            "add_region", [](Net& n, AqRegion::RegionType t, const std::string& name) {
+            "add_region",
+            [](Net& n, AqRegion::RegionType t, const std::string& name) {
                 return n.addRegion(t, name);
             },
             "Add a region to network");
@@ -207,8 +209,8 @@ void bindLookups(py::class_<Net, std::shared_ptr<Net>>& cls) {
              byReference)
         .def("control", py::overload_cast<Name>(&Net::control, py::const_),
              "Retrieve control by name", byReference)
-        .def("region", py::overload_cast<Name>(&Net::region, py::const_),
-             "Retrieve region by name", byReference)
+        .def("region", py::overload_cast<Name>(&Net::region, py::const_), "Retrieve region by name",
+             byReference)
         .def("node", py::overload_cast<int>(&Net::node, py::const_), "Retrieve node by index",
              byReference)
         .def("link", py::overload_cast<int>(&Net::link, py::const_), "Retrieve link by index",
@@ -219,8 +221,8 @@ void bindLookups(py::class_<Net, std::shared_ptr<Net>>& cls) {
              byReference)
         .def("control", py::overload_cast<int>(&Net::control, py::const_),
              "Retrieve control by index", byReference)
-        .def("region", py::overload_cast<int>(&Net::region, py::const_),
-             "Retrieve region by index", byReference);
+        .def("region", py::overload_cast<int>(&Net::region, py::const_), "Retrieve region by index",
+             byReference);
 
     // The lists are copies; each keeps the network alive.
     const auto keep = py::keep_alive<0, 1>();

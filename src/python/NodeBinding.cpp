@@ -12,8 +12,7 @@ using AqNetwork::AqNode;
 
 void bindings::bindNode(py::module_& m) {
     py::class_<AqNode, AqElement, Borrowed<AqNode>> cls(m, "node");
-    cls.def_property_readonly("type", &AqNode::type,
-                              "Return the node's type (see node_type enum)")
+    cls.def_property_readonly("type", &AqNode::type, "Return the node's type (see node_type enum)")
         .def_property("report_flag", &AqNode::reportFlag, &AqNode::setReportFlag,
                       "True if results are reported")
         .def_property("elevation", &AqNode::elevation, &AqNode::setElevation, "Elevation")
@@ -31,14 +30,14 @@ void bindings::bindNode(py::module_& m) {
         .def_property_readonly("quality", &AqNode::quality, "Water quality concentration")
         // A new list of the network's own link objects; it keeps the node, and so the network,
         // alive.
-        .def_property_readonly(
-            "adjacent_links",
-            py::cpp_function(
-                [](const AqNode& node) {
-                    return AqNetwork::AqVector<AqLink*>(node.adjacentLinks(), nullptr);
-                },
-                py::keep_alive<0, 1>()),
-            "Get links connected to this node");
+        .def_property_readonly("adjacent_links",
+                               py::cpp_function(
+                                   [](const AqNode& node) {
+                                       return AqNetwork::AqVector<AqLink*>(node.adjacentLinks(),
+                                                                           nullptr);
+                                   },
+                                   py::keep_alive<0, 1>()),
+                               "Get links connected to this node");
 
     py::enum_<AqNode::NodeType>(cls, "node_type", "Different types of node")
         .value("JUNCTION", AqNode::JUNCTION, "Junction")

@@ -156,8 +156,7 @@ void bindOptionSelectors(py::class_<AqOptions>& cls) {
         .value("PATTERN_START", AqOptions::PATTERN_START,
                "Time of day at which all time patterns start")
         .value("REPORT_STEP", AqOptions::REPORT_STEP, "Reporting time step")
-        .value("REPORT_START", AqOptions::REPORT_START,
-               "Simulation time at which reporting begins")
+        .value("REPORT_START", AqOptions::REPORT_START, "Simulation time at which reporting begins")
         .value("RULE_STEP", AqOptions::RULE_STEP, "Time step used to evaluate control rules")
         .value("TOTAL_DURATION", AqOptions::TOTAL_DURATION, "Total simulation duration")
         .value("REPORT_STATISTIC", AqOptions::REPORT_STATISTIC,

@@ -15,10 +15,10 @@ void bindings::bindPipe(py::module_& m) {
                       "Roughness parameter, depend on head loss model")
         .def_property("loss_factor", &AqPipe::lossFactor, &AqPipe::setLossFactor,
                       "Minor loss factor")
-        .def_property("leak_coefficient_1", &AqPipe::leakCoefficient1,
-                      &AqPipe::setLeakCoefficient1, "Leakage coefficient 1")
-        .def_property("leak_coefficient_2", &AqPipe::leakCoefficient2,
-                      &AqPipe::setLeakCoefficient2, "Leakage coefficient 2")
+        .def_property("leak_coefficient_1", &AqPipe::leakCoefficient1, &AqPipe::setLeakCoefficient1,
+                      "Leakage coefficient 1")
+        .def_property("leak_coefficient_2", &AqPipe::leakCoefficient2, &AqPipe::setLeakCoefficient2,
+                      "Leakage coefficient 2")
         .def_property("bulk_coefficient", &AqPipe::bulkCoefficient, &AqPipe::setBulkCoefficient,
                       "Bulk reaction coefficient")
         .def_property("wall_coefficient", &AqPipe::wallCoefficient, &AqPipe::setWallCoefficient,

@@ -20,13 +20,14 @@ void bindings::bindPump(py::module_& m) {
         .def_property(
             "pump_curve", &AqPump::pumpCurve,
             [](AqPump& pump, AqPumpCurve* given) {
-                if (!given) throw py::value_error("a pump's pump_curve must be a pump_curve, not None");
+                if (!given)
+                    throw py::value_error("a pump's pump_curve must be a pump_curve, not None");
                 pump.setPumpCurve(given);
             },
             byReference, "Pump's head v. flow relation")
         .def_property("speed", &AqPump::speed, &AqPump::setSpeed, "Relative pump speed")
-        .def_property("speed_pattern", &AqPump::speedPattern, &AqPump::setSpeedPattern,
-                      byReference, "Speed time pattern")
+        .def_property("speed_pattern", &AqPump::speedPattern, &AqPump::setSpeedPattern, byReference,
+                      "Speed time pattern")
         .def_property("efficiency_curve", &AqPump::efficiencyCurve, &AqPump::setEfficiencyCurve,
                       byReference, "Efficiency. v. flow curve")
         .def_property("cost_pattern", &AqPump::costPattern, &AqPump::setCostPattern, byReference,

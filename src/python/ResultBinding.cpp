@@ -24,26 +24,22 @@ void bindings::bindResults(py::module_& m) {
                                "Demand deficit = fullDemand - actualDemand")
         .def_property_readonly("outflow", &AqNodeEPSResult::outflow,
                                "Total out flow = demand + emitter + leakage flow")
-        .def_property_readonly("quality", &AqNodeEPSResult::quality,
-                               "Water quality concentration");
+        .def_property_readonly("quality", &AqNodeEPSResult::quality, "Water quality concentration");
 
     py::class_<AqLinkEPSResult, std::shared_ptr<AqLinkEPSResult>>(m, "link_result")
         .def_property_readonly("index", &AqLinkEPSResult::index, "Link index, unique key")
         .def_property_readonly("flow", &AqLinkEPSResult::flow, "Flow rate, per time point")
-        .def_property_readonly("leakage", &AqLinkEPSResult::leakage,
-                               "Leakage rate, per time point")
+        .def_property_readonly("leakage", &AqLinkEPSResult::leakage, "Leakage rate, per time point")
         .def_property_readonly("velocity", &AqLinkEPSResult::velocity, "Velocity, per time point")
-        .def_property_readonly("headLoss", &AqLinkEPSResult::headLoss,
-                               "Head loss, per time point")
-        .def_property_readonly("status", &AqLinkEPSResult::status,
-                               "Current status, per time point")
+        .def_property_readonly("headLoss", &AqLinkEPSResult::headLoss, "Head loss, per time point")
+        .def_property_readonly("status", &AqLinkEPSResult::status, "Current status, per time point")
         .def_property_readonly("setting", &AqLinkEPSResult::setting,
                                "Current setting, per time point")
         .def_property_readonly("quality", &AqLinkEPSResult::quality,
                                "Average quality concentration, per time point");
 
     py::class_<AqPumpEnergyEPSResult, std::shared_ptr<AqPumpEnergyEPSResult>>(m,
-                                                                             "pump_energy_result")
+                                                                              "pump_energy_result")
         .def_property_readonly("index", &AqPumpEnergyEPSResult::index, "Pump index, unique key")
         .def_property_readonly("online_percent", &AqPumpEnergyEPSResult::onlinePercent)
         .def_property_readonly("efficiency", &AqPumpEnergyEPSResult::efficiency,

@@ -28,13 +28,14 @@ void bindings::bindTank(py::module_& m) {
         .def_property_readonly("max_Volume", &AqTank::maxVolume, "Maximum volume")
         .def_property_readonly("volume", &AqTank::volume, "Current volume")
         .def_property_readonly("area", &AqTank::area, "Current surface area")
-        .def_property_readonly("past_head", &AqTank::pastHead, "Water elev. in previous time period")
+        .def_property_readonly("past_head", &AqTank::pastHead,
+                               "Water elev. in previous time period")
         .def_property_readonly("past_volume", &AqTank::pastVolume, "Volume in previous time period")
         .def_property_readonly("past_outflow", &AqTank::pastOutflow,
                                "Outflow in previous time period");
 
-    py::enum_<AqTank::MixingModel>(cls, "mixing_model_type",
-                                   "The model used to compute mixing behavior within a storage tank")
+    py::enum_<AqTank::MixingModel>(
+        cls, "mixing_model_type", "The model used to compute mixing behavior within a storage tank")
         .value("MIX1", AqTank::MIX1, "Completely mixed model")
         .value("MIX2", AqTank::MIX2, "Two compartment model")
         .value("FIFO", AqTank::FIFO, "First in, first out model")

@@ -12,7 +12,9 @@ void bindings::bindValve(py::module_& m) {
     cls.def_property_readonly("type", &AqValve::type, "Valve type")
         .def_property(
             "physics_type",
-            [](const AqValve& valve) { return static_cast<AqValve::ValveType>(valve.physicsType()); },
+            [](const AqValve& valve) {
+                return static_cast<AqValve::ValveType>(valve.physicsType());
+            },
             &AqValve::setPhysicsType, "Specific physics type (see valve_type enum)")
         .def_property("loss_factor", &AqValve::lossFactor, &AqValve::setLossFactor,
                       "Minor loss factor");

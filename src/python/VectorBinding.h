@@ -22,7 +22,7 @@ pybind11::class_<AqNetwork::AqVector<Entry>> bindVector(pybind11::handle scope, 
     namespace py = pybind11;
     using List = AqNetwork::AqVector<Entry>;
     constexpr bool isPointer = std::is_pointer<Entry>::value;
-    // Pointers are looked after by the list they come from; shared results look after themselves.
+    // Wrappers are looked after by the list they come from, which keeps their network alive.
     constexpr py::return_value_policy policy = isPointer
                                                    ? py::return_value_policy::reference_internal
                                                    : py::return_value_policy::automatic;
@@ -35,24 +35,36 @@ pybind11::class_<AqNetwork::AqVector<Entry>> bindVector(pybind11::handle scope, 
     } else {
         cls.def("push_back", &List::pushBack);
     }
-    // keep_alive on top of the policy: for shared results the policy alone would not tie the
-    // entry to the list, and through it to the snapshot and its project.
-    cls.def("front", &List::front, policy, py::keep_alive<0, 1>())
-        .def("back", &List::back, policy, py::keep_alive<0, 1>())
-        .def(
-            "at",
-            [](const List& list, long long position) -> const Entry& {
-                if (position < 0) throw std::out_of_range("invalid vector<T> subscript");
-                return list.at(static_cast<std::size_t>(position));
-            },
-            policy, py::keep_alive<0, 1>())
-        .def("__len__", &List::size)
-        .def(
-            "__iter__",
-            [](const List& list) {
-                return py::make_iterator<policy>(list.begin(), list.end(), py::keep_alive<0, 1>());
-            },
-            py::keep_alive<0, 1>());
+    auto at = [](const List& list, long long position) -> const Entry& {
+        if (position < 0) throw std::out_of_range("invalid vector<T> subscript");
+        return list.at(static_cast<std::size_t>(position));
+    };
+    // Wrappers are yielded one by one, each tied to the list. Results and numbers are handed
+    // over in one go, as a tuple that the iterator walks: reading a period's results then costs
+    // one call into the module instead of one per result.
+    auto iterate = [](const List& list) -> py::iterator {
+        if constexpr (isPointer) {
+            return py::make_iterator<policy>(list.begin(), list.end(), py::keep_alive<0, 1>());
+        } else {
+            py::tuple entries(list.size());
+            for (std::size_t i = 0; i < list.size(); ++i) entries[i] = py::cast(list.entries()[i]);
+            return py::iter(entries);
+        }
+    };
+    if constexpr (isPointer) {
+        cls.def("front", &List::front, policy)
+            .def("back", &List::back, policy)
+            .def("at", at, policy);
+    } else {
+        // Numbers are copies; shared results look after themselves: each keeps what it reads
+        // from valid, and says so once its run or project is gone.
+        cls.def("front", &List::front).def("back", &List::back).def("at", at);
+    }
+    cls.def("__len__", &List::size);
+    if constexpr (isPointer)
+        cls.def("__iter__", iterate, py::keep_alive<0, 1>());
+    else
+        cls.def("__iter__", iterate);
     return cls;
 }
 

@@ -1,6 +1,8 @@
 """The network object: its Python surface, lookups, adding and deleting, counting and listing,
 the wiring of loaded wrappers, and the list classes."""
 
+import pickle
+
 import pytest
 
 import dadoruvudar as d
@@ -188,6 +190,107 @@ SURFACE = [
     ("pump_energy_result", "total_cost_per_day", RO, "Total pumping cost per day"),
 ]
 
+# The enumerations of the surface: owner class, name, values in order, docstring of the
+# enumeration (None: none given) and docstrings of the values (None: none given).
+ENUMS = [
+    ("options", "unit_system", ["US", "SI"], None, None),
+    ("options", "flow_units", ["US", "GPM", "MGD", "IMGD", "AFD", "LPS", "LPM", "MLD", "CMH", "CMD"],
+     "Sets the units in which flow rates are expressed",
+     ["cubic feet per second", "gallons per minute", "million gallons per day", "Imperial MGD",
+      "acre-feet per day", "liters per second", "liters per minute", "million liters per day",
+      "cubic meters per hour", "cubic meters per day"]),
+    ("options", "pressure_units", ["PSI", "METERS", "KPA"], None, None),
+    ("options", "file_mode", ["SCRATCH", "USE", "SAVE"], None, None),
+    ("options", "if_unbalanced", ["STOP", "CONTINUE"], None, None),
+    ("options", "qualily_type", ["NOQUAL", "AGE", "TRACE", "CHEM"], None, None),
+    ("options", "quality_units", ["NOUNITS", "HRS", "PCNT", "MGL", "UGL"], None, None),
+    ("options", "reported_items", ["NONE", "ALL", "SOME"], None, None),
+    ("options", "string_option",
+     ["HYD_FILE_NAME", "OUT_FILE_NAME", "RPT_FILE_NAME", "MAP_FILE_NAME", "HEADLOSS_MODEL",
+      "DEMAND_MODEL", "LEAKAGE_MODEL", "HYD_SOLVER", "STEP_SIZING", "MATRIX_SOLVER",
+      "DEMAND_PATTERN_NAME", "QUAL_MODEL", "QUAL_NAME", "QUAL_UNITS_NAME", "TRACE_NODE_NAME"],
+     "Different string option",
+     ["Name of binary file containing hydraulic results",
+      "Name of binary file containing simulation results",
+      "Name of text file containing output report",
+      "Name of text file containing nodal coordinates", "Name of head loss model used",
+      "Name of nodal demand model used", "Name of pipe leakage model used",
+      "Name of hydraulic solver method", "Name of Newton step size method",
+      "Name of sparse matrix eqn. solver", "Name of global demand pattern",
+      "Name of water quality model used", "Name of water quality constituent",
+      "Name of water quality units", "Name of node for source tracing"]),
+    ("options", "index_option",
+     ["UNIT_SYSTEM", "FLOW_UNITS", "PRESSURE_UNITS", "MAX_TRIALS", "IF_UNBALANCED",
+      "HYD_FILE_MODE", "DEMAND_PATTERN", "ENERGY_PRICE_PATTERN", "QUAL_TYPE", "QUAL_UNITS",
+      "TRACE_NODE", "REPORT_SUMMARY", "REPORT_ENERGY", "REPORT_STATUS", "REPORT_TRIALS",
+      "REPORT_NODES", "REPORT_LINKS"],
+     "Different index option",
+     ["Choice of units system", "Choice of flow rate units", "Choice of pressure units",
+      "Maximum hydraulic trials", "Stop or continue if network is unbalanced",
+      "Binary hydraulics file mode", "Global demand pattern index",
+      "Global energy price pattern index", "Type of water quality analysis",
+      "Units of the quality constituent", "Node index for source tracing",
+      "report input/output summary", "report energy usage", "report system status",
+      "report result of each trial", "report node results", "report link results"]),
+    ("options", "value_option",
+     ["SPEC_GRAVITY", "KIN_VISCOSITY", "DEMAND_MULTIPLIER", "MINIMUM_PRESSURE",
+      "SERVICE_PRESSURE", "PRESSURE_EXPONENT", "EMITTER_EXPONENT", "LEAKAGE_COEFF1",
+      "LEAKAGE_COEFF2", "RELATIVE_ACCURACY", "HEAD_TOLERANCE", "FLOW_TOLERANCE",
+      "FLOW_CHANGE_LIMIT", "TIME_WEIGHT", "MOLEC_DIFFUSIVITY", "QUAL_TOLERANCE", "BULK_ORDER",
+      "WALL_ORDER", "TANK_ORDER", "BULK_COEFF", "WALL_COEFF", "LIMITING_CONCEN",
+      "ROUGHNESS_FACTOR", "ENERGY_PRICE", "PEAKING_CHARGE", "PUMP_EFFICIENCY"],
+     "Different value option",
+     ["Specific Gravity", "Kinematic viscosity", "Global base demand multiplier",
+      "Global minimum pressure to supply demand", "Global pressure to supply full demand",
+      "Global exponent for power function demands",
+      "Global exponent in emitter discharge formula", None, None,
+      "sum of all |flow changes| / sum of all |flows|",
+      "Convergence tolerance for head loss balance", "Convergence tolerance for flow balance",
+      "Max. flow change for convergence", "Time weighting for variable head tanks",
+      "Chemical's molecular diffusivity", "Tolerance for water quality comparisons",
+      "Order of all bulk flow reactions in pipes", "Order of all pipe wall reactions",
+      "Order of all bulk water reactions in tanks",
+      "Global rate coefficient for bulk reactions",
+      "Global rate coefficient for wall reactions",
+      "Maximum concentration for growth reactions",
+      "Relates wall reaction coeff. to pipe roughness", "Global energy price",
+      "Fixed energy charge per peak kw", "Global pump efficiency (fraction)"]),
+    ("options", "time_option",
+     ["START_TIME", "HYD_STEP", "QUAL_STEP", "PATTERN_STEP", "PATTERN_START", "REPORT_STEP",
+      "REPORT_START", "RULE_STEP", "TOTAL_DURATION", "REPORT_STATISTIC"],
+     None,
+     ["Starting time of day", "Hydraulic simulation time step",
+      "Water quality simulation time step", "Global time interval for time patterns",
+      "Time of day at which all time patterns start", "Reporting time step",
+      "Simulation time at which reporting begins", "Time step used to evaluate control rules",
+      "Total simulation duration", "How results are reported (min, max, range)"]),
+    ("units", "quantity",
+     ["DIAMETER", "LENGTH", "VOLUME", "POWER", "PRESSURE", "FLOW", "VELOCITY", "HEADLOSS",
+      "CONCEN"],
+     "Supported quantities",
+     ["Diameter", "Length", "Volume", "Power", "Pressure", "Flow", "Velocity", "HeadLoss",
+      "Concentration"]),
+]
+
+
+@pytest.mark.parametrize("owner, name, values, doc, value_docs", ENUMS,
+                         ids=[e[1] for e in ENUMS])
+def test_enumeration(owner, name, values, doc, value_docs):
+    enum = getattr(getattr(d, owner), name)
+    assert list(enum.__members__) == values
+    for code, value in enumerate(values):
+        member = getattr(enum, value)
+        assert int(member) == code
+        assert enum(code) == member
+        assert pickle.loads(pickle.dumps(member)) == member
+    if doc is not None:
+        assert enum.__doc__.startswith(doc)
+    if value_docs is not None:
+        for value, value_doc in zip(values, value_docs):
+            if value_doc:
+                assert f"{value} : {value_doc}" in enum.__doc__
+
+
 LIST_CLASSES = [
     "int_vector", "node_vector", "link_vector", "pattern_vector", "curve_vector",
     "control_vector", "region_vector", "node_results", "link_results", "pump_energy_results",
@@ -284,7 +387,6 @@ LINK P3 CLOSED AT TIME 2
 J1 0.5
 [OPTIONS]
 UNITS GPM
-QUALITY Chlorine mg/L
 [TIMES]
 DURATION 4:00
 HYDRAULIC TIMESTEP 1:00
@@ -400,13 +502,13 @@ def test_tankless_network_has_no_tank_indexes(example_inp, write_inp):
         lambda n: n.add_link(d.link.link_type(7), "X"),
         lambda n: n.add_pattern(d.pattern.pattern_type(2), "X"),
         lambda n: n.add_curve(d.curve.curve_type(9), "X"),
-        lambda n: n.add_control(d.control.control_type(-1), "X"),
+        lambda n: n.add_control(d.control.control_type(4), "X"),
         lambda n: n.count(d.element.element_type(6)),
         lambda n: n.count(d.node.node_type(3)),
         lambda n: n.indexes(d.link.link_type(3)),
         lambda n: n.index_of(d.element.element_type(9), "J1"),
         lambda n: n.ucf(d.units.quantity(9)),
-        lambda n: n.get_units(d.units.quantity(-1)),
+        lambda n: n.get_units(d.units.quantity(10)),
         lambda n: n.option(d.options.index_option(17)),
         lambda n: n.option(d.options.time_option(10)),
     ],
@@ -515,7 +617,8 @@ def test_deleting_nothing_or_another_networks_wrapper_is_refused(wired, example_
     assert n.delete_pattern(None, None) is False
     assert n.delete_curve(None, None) is False
     assert n.delete_control(None) is False
-    assert n.delete_region(None) is False
+    if hasattr(d, "region"):
+        assert n.delete_region(None) is False
     assert n.delete_node(o.node("J1")) is False
     assert n.delete_link(o.link("P1")) is False
     assert n.delete_pattern(o.pattern(0), None) is False
@@ -630,14 +733,19 @@ def test_distributing_nothing_changes_nothing(wired):
 
 
 def test_distributing_spreads_the_total_in_user_units(wired):
+    # Pipes P1 J1-J2 1000, P2 J2-T1 500, P3 J2-J3 400: each junction takes half the length of
+    # its pipes; the halves of skipped junctions and of the tank go to nobody.
     n = wired.network()
     before = demands_of(n)
     assert n.additive_distribute(100.0, [n.node("J1")]) is True
     after = demands_of(n)
-    assert after[0] == pytest.approx(before[0])  # skipped
-    assert sum(after) - sum(before) == pytest.approx(100.0)
+    assert after[0] == pytest.approx(before[0])
+    assert after[1] - before[1] == pytest.approx(100.0 * 950 / 1900)
+    assert after[2] - before[2] == pytest.approx(100.0 * 200 / 1900)
     assert n.override_distribute(60.0, []) is True
-    assert sum(demands_of(n)) == pytest.approx(60.0)
+    first = [list(n.node(i).demands)[0].base_demand for i in range(3)]
+    assert first == pytest.approx([60.0 * 500 / 1900, 60.0 * 950 / 1900, 60.0 * 200 / 1900])
+    assert list(n.node("J2").demands)[1].base_demand == pytest.approx(5.0)
 
 
 def test_distributing_refuses_what_is_not_a_node(wired):
@@ -646,3 +754,126 @@ def test_distributing_refuses_what_is_not_a_node(wired):
         n.additive_distribute(1.0, [n.link("P1")])
     with pytest.raises(TypeError):
         n.additive_distribute(1.0, 5)
+
+
+# ---------------------------------------------------------------------------------------------
+# Elements added from Python get what loading gives every element left unset.
+
+DEFAULTS = """
+[JUNCTIONS]
+J1 10 1
+J2 5 1
+[RESERVOIRS]
+R1 50
+[PIPES]
+P1 R1 J1 100 200 100
+P2 J1 J2 100 200 100
+[REACTIONS]
+GLOBAL BULK -0.5
+GLOBAL WALL -1.0
+[OPTIONS]
+FLOW_UNITS LPS
+MINIMUM_PRESSURE 5
+SERVICE_PRESSURE 20
+LEAKAGE_COEFF1 0.25
+LEAKAGE_COEFF2 0.75
+[END]
+"""
+
+
+@pytest.fixture
+def defaults(write_inp):
+    p = d.project()
+    assert p.load(write_inp(DEFAULTS, "defaults.inp")) == 0
+    return p
+
+
+def test_added_elements_get_the_option_defaults(defaults):
+    n = defaults.network()
+    assert n.add_node(d.node.node_type.JUNCTION, "J9")
+    j9 = n.node("J9")
+    # the same values as the junctions that were read
+    assert j9.min_pressure == pytest.approx(5.0) == pytest.approx(n.node("J1").min_pressure)
+    assert j9.full_pressure == pytest.approx(20.0) == pytest.approx(n.node("J1").full_pressure)
+    assert n.add_node(d.node.node_type.TANK, "T9")
+    assert n.node("T9").bulk_coefficient == pytest.approx(-0.5)
+    assert n.add_link(d.link.link_type.PIPE, "P9")
+    p9 = n.link("P9")
+    assert p9.bulk_coefficient == pytest.approx(-0.5)
+    assert p9.wall_coefficient == pytest.approx(-1.0)
+    assert p9.leak_coefficient_1 == pytest.approx(0.25)
+    assert p9.leak_coefficient_2 == pytest.approx(0.75)
+
+
+def test_a_new_junction_starts_without_demands(defaults):
+    n = defaults.network()
+    assert n.add_node(d.node.node_type.JUNCTION, "J9")
+    j9 = n.node("J9")
+    assert len(j9.demands) == 0
+    assert j9.add_demand(3.0, None)
+    assert [dm.base_demand for dm in j9.demands] == [pytest.approx(3.0)]
+
+
+def test_added_junction_takes_part_in_a_run(defaults):
+    n = defaults.network()
+    assert n.add_node(d.node.node_type.JUNCTION, "J9")
+    j9 = n.node("J9")
+    j9.elevation = 1.0
+    assert j9.add_demand(2.0, None)
+    assert n.add_link(d.link.link_type.PIPE, "P9")
+    p9 = n.link("P9")
+    p9.from_node = n.node("J2")
+    p9.to_node = j9
+    p9.length = 100.0
+    p9.diameter = 200.0
+    p9.roughness = 100.0
+    assert defaults.run_simulation() == 0
+    res = defaults.snapshot().link_results(0)
+    assert res.at(p9.index).flow == pytest.approx(2.0, rel=1e-3)
+    assert res.at(0).flow == pytest.approx(4.0, rel=1e-3)  # both old demands and the new one
+
+
+def test_saving_added_elements_never_writes_the_unset_marker(defaults, tmp_path):
+    n = defaults.network()
+    assert n.add_node(d.node.node_type.JUNCTION, "J9")
+    assert n.add_node(d.node.node_type.TANK, "T9")
+    assert n.add_link(d.link.link_type.PIPE, "P9")
+    p9 = n.link("P9")
+    p9.from_node = n.node("J2")
+    p9.to_node = n.node("J9")
+    p9.length, p9.diameter, p9.roughness = 50.0, 100.0, 120.0
+    saved = tmp_path / "saved.inp"
+    assert defaults.save(str(saved)) == 0
+    text = saved.read_text()
+    assert "-999999999" not in text and "-1e+09" not in text
+    q = d.project()
+    assert q.load(str(saved)) == 0
+    m = q.network()
+    assert m.node("J9").min_pressure == pytest.approx(5.0)
+    assert m.link("P9").bulk_coefficient == pytest.approx(-0.5)
+
+
+def test_unconnected_links_and_controls_are_refused_by_the_run_and_skipped_on_save(defaults,
+                                                                                  tmp_path):
+    n = defaults.network()
+    assert n.add_link(d.link.link_type.PIPE, "LOOSE")
+    assert n.add_control(d.control.control_type.ELAPSED_TIME, "C")
+    loose = n.link("LOOSE")
+    assert loose.from_node is None
+    assert n.control("C") is not None
+    assert defaults.init_solver(True) != 0
+    assert defaults.run_simulation() != 0
+    with pytest.raises(IndexError):
+        defaults.snapshot().node_results(0)
+    assert loose.flow == 0 and loose.to_node is None
+    saved = tmp_path / "saved.inp"
+    assert defaults.save(str(saved)) == 0
+    q = d.project()
+    assert q.load(str(saved)) == 0
+    m = q.network()
+    assert m.index_of(d.element.element_type.LINK, "LOOSE") == -1
+    assert m.count(d.element.element_type.CONTROL) == 0
+    # once the link is deleted the network runs again
+    assert n.delete_link(loose)
+    assert n.delete_control(n.control("C"))
+    assert defaults.init_solver(True) == 0

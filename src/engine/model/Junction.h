@@ -27,8 +27,10 @@ public:
     bool isPressureDeficient(Network* network) override;
     bool hasEmitter() const override { return emitter != nullptr; }
 
-    // The demand given with the junction itself; stays in user flow units (the writer and the
-    // object model read it as given).
+    // The demand given with the junction's own line, in user flow units as read. Loading copies
+    // it into an empty demand list and converts the copy; after that the simulation reads only
+    // the list, and edits that change the first demand (demand spreading, the object model)
+    // mirror it here in internal units.
     Demand primaryDemand;
     // The demand categories. A list, so that a record never moves while others are added: the
     // object model holds pointers to them.

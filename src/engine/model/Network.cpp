@@ -377,9 +377,11 @@ bool Network::checkValveConnections() {
     for (Link* link : linkList) {
         if (link->type() != Link::VALVE) continue;
         auto* valve = static_cast<Valve*>(link);
-        const bool illegal =
-            (valve->valveType == Valve::PRV && valve->toNode && valve->toNode->fixedGrade) ||
-            (valve->valveType == Valve::PSV && valve->fromNode && valve->fromNode->fixedGrade);
+        // Fixed grade here means a tank or reservoir: a junction that a valve held during the
+        // last run still carries the solver's fixed-grade flag, which must not count.
+        auto fixedGradeNode = [](const Node* n) { return n && n->type() != Node::JUNCTION; };
+        const bool illegal = (valve->valveType == Valve::PRV && fixedGradeNode(valve->toNode)) ||
+                             (valve->valveType == Valve::PSV && fixedGradeNode(valve->fromNode));
         if (illegal) {
             NetworkError error(NetworkError::ILLEGAL_VALVE_CONNECTION, valve->name);
             reportFault(*this, error);

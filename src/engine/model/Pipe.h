@@ -43,4 +43,10 @@ public:
     double bulkCoeff = UNSET_VALUE; // bulk reaction rate coefficient, as given
     double wallCoeff = UNSET_VALUE; // wall reaction rate coefficient, as given
     double massTransferCoeff = 0.0; // ft/s; kept for the object model only
+
+    // The last flow magnitude whose friction power the head-loss model worked out, and that
+    // power (|flow|^0.852 for Hazen-Williams): a new set of link statuses is checked at the flows
+    // the last trial ended with, so the same power is asked for again. -1 before any.
+    double frictionFlow = -1.0; // cfs
+    double frictionPower = 0.0;
 };

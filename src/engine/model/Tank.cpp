@@ -46,6 +46,9 @@ void Tank::initialize(Network*) {
         minimumVolume = (minimumHead - elevation) * area;
     }
     volume = findVolume(head);
+    // The previous step's volume starts as the current one, not as 0, so nothing that reads it
+    // before the first step sees an empty tank.
+    pastVolume = volume;
     maximumVolume = findVolume(maximumHead);
     fixedGrade = true;
 }

@@ -19,6 +19,11 @@ constexpr double HUGE_LIMIT = std::numeric_limits<double>::max();
 constexpr double DEFAULT_HEAD_TOLERANCE = 0.005;
 // cfs standing for no flow in a link that the status check closes
 constexpr double CLOSED_FLOW = 1e-6;
+// A pressure valve's flow is found from the balance of the node it holds as that balance stood
+// before the trial's other flow changes, so it lags them by one trial. Whatever limits the
+// convergence test uses, the trials go on until those nodes balance to this much (cfs): the
+// floor that closed links' own flows set.
+constexpr double HELD_NODE_TOLERANCE = 1e-6;
 
 } // namespace
 
@@ -246,9 +251,11 @@ double GGASolver::findErrorNorm(double lamda) {
         }
     }
     double flowErrorSum = 0.0;
+    maxHeldFlowError = 0.0;
     for (int i = 0; i < nodeCount; ++i) {
         const double x = xQ[i];
         flowErrorSum += x * x;
+        if (valveHeld[i] && std::fabs(x) > maxHeldFlowError) maxHeldFlowError = std::fabs(x);
         if (std::fabs(x) > maxFlowError) {
             maxFlowError = std::fabs(x);
             maxFlowErrorNode = i;
@@ -427,7 +434,8 @@ void GGASolver::updateSolution(double lamda) {
 
 bool GGASolver::hasConverged() const {
     return maxHeadError < headTolerance && maxFlowError < flowTolerance &&
-           maxFlowChange < flowChangeLimit && flowChangeRatio < relativeAccuracy;
+           maxFlowChange < flowChangeLimit && flowChangeRatio < relativeAccuracy &&
+           maxHeldFlowError < HELD_NODE_TOLERANCE;
 }
 
 bool GGASolver::linksChangedStatus() {
@@ -442,7 +450,9 @@ bool GGASolver::linksChangedStatus() {
         if (link->status > Link::LINK_CLOSED &&
             (node1->isClosed(link->flow) || node2->isClosed(-link->flow))) {
             link->status = Link::TEMP_CLOSED;
-            link->flow = CLOSED_FLOW;
+            // A link closing now starts from the closed-link flow; one that stays closed keeps
+            // the flow its last trial gave it, or the converged balance at its ends is undone.
+            if (oldStatus != Link::TEMP_CLOSED) link->flow = CLOSED_FLOW;
         }
         if (link->status != oldStatus) {
             if (reportTrials) network->msgLog << "\n" << link->statusChangeText(oldStatus);

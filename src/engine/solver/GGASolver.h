@@ -38,6 +38,7 @@ public:
 
     // The error-norm record of the last evaluation.
     double maxFlowError = 0.0;  // cfs, largest node flow imbalance
+    double maxHeldFlowError = 0.0; // cfs, largest imbalance at a node a pressure valve holds
     double maxHeadError = 0.0;  // ft, largest departure of a link from its head-loss law
     double maxFlowChange = 0.0; // cfs
     double flowChangeRatio = 0.0;

@@ -80,7 +80,12 @@ double HW_HeadLossModel::setResistance(Pipe *pipe) {
 
 void HW_HeadLossModel::findHeadLoss(Pipe *pipe, double flow, double &headLoss, double &gradient) {
     double a = std::fabs(flow);
-    gradient = pipe->resistance * 1.852 * std::pow(a, 0.8520000000000001);
+    // The power is the costly part of the evaluation; it depends on the flow alone.
+    if (a != pipe->frictionFlow) {
+        pipe->frictionFlow = a;
+        pipe->frictionPower = std::pow(a, 0.8520000000000001);
+    }
+    gradient = pipe->resistance * 1.852 * pipe->frictionPower;
     finishLoss(flow, pipe->lossFactor, headLoss, gradient, 1.852);
 }
 

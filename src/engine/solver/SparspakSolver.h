@@ -53,6 +53,8 @@ public:
 
     // Below-diagonal nonzeros of the factor: the fill that the ordering achieved.
     int32_t factorNonzeros() const { return nnzL; }
+    // The elimination order: the row eliminated at each position, empty before a successful init.
+    const std::vector<int32_t>& eliminationOrder() const { return perm; }
 
 private:
     // Cholesky factorisation in place; returns -1, or the position whose pivot failed.

@@ -79,6 +79,49 @@ TEST_F(HeadLossModelTest, HazenWilliamsLossAndGradient) {
     EXPECT_NEAR(g, 5.1239504801, 1e-8);
 }
 
+// The pipe keeps the friction power of the last flow it was evaluated at; whatever the order of
+// the flows, and whatever else changes between calls (resistance, minor loss, flow direction),
+// each evaluation must equal that of a pipe evaluated afresh.
+TEST_F(HeadLossModelTest, HazenWilliamsRepeatedFlowsMatchFreshEvaluations) {
+    pipe.roughness = 100.0;
+    auto m = model("H-W");
+    m->setResistance(&pipe);
+    struct Case {
+        double flow;       // cfs
+        double lossFactor; // s^2/ft^5
+        double roughness;  // C
+    };
+    const Case cases[] = {
+        {2.0, 0.0, 100.0},  {2.0, 0.0, 100.0}, {-2.0, 0.0, 100.0}, {2.0, 0.5, 100.0},
+        {2.0, 0.0, 130.0},  {0.5, 0.0, 130.0}, {2.0, 0.0, 130.0},  {0.0, 0.0, 130.0},
+        {1e-9, 0.0, 130.0}, {0.0, 0.0, 130.0}, {3.0, 0.2, 80.0},   {3.0, 0.2, 80.0},
+    };
+    for (const auto &c : cases) {
+        pipe.lossFactor = c.lossFactor;
+        pipe.roughness = c.roughness;
+        m->setResistance(&pipe);
+        Pipe fresh{"P2"};
+        fresh.diameter = pipe.diameter;
+        fresh.length = pipe.length;
+        fresh.roughness = c.roughness;
+        fresh.lossFactor = c.lossFactor;
+        m->setResistance(&fresh);
+
+        double h = 0, g = 0, hFresh = 0, gFresh = 0;
+        m->findHeadLoss(&pipe, c.flow, h, g);
+        m->findHeadLoss(&fresh, c.flow, hFresh, gFresh);
+        EXPECT_EQ(h, hFresh) << c.flow << " " << c.lossFactor << " " << c.roughness;
+        EXPECT_EQ(g, gFresh) << c.flow << " " << c.lossFactor << " " << c.roughness;
+        // And the law itself: hf = r |q|^1.852 (sign of q) + K q |q| above the gradient floor.
+        const double law = fresh.resistance * std::pow(std::fabs(c.flow), 1.852);
+        if (std::fabs(c.flow) > 1e-3) {
+            EXPECT_NEAR(h, std::copysign(law, c.flow) + c.lossFactor * c.flow * std::fabs(c.flow),
+                        1e-9 * std::fabs(law))
+                << c.flow;
+        }
+    }
+}
+
 // Darcy-Weisbach, 1000 ft of 1 ft pipe: r = L / (2 g d A^2) = 25.17296488 s^2/ft^5.
 TEST_F(HeadLossModelTest, DarcyWeisbachResistance) {
     pipe.roughness = 0.0005;

@@ -1,7 +1,9 @@
-"""Loads a network input file, runs the whole simulation and prints, for every reporting period,
-the time, the lowest and highest junction pressure and the total demand, read from the snapshot.
+"""Loads a network input file, runs the whole simulation, writes the text report and the binary
+results file, and prints where they are and, for every reporting period, the time, the lowest
+and highest junction pressure and the total demand, read from the snapshot.
 
-Usage: python3 run_example.py [network.inp]   (default: two_loops.inp next to this script)
+Usage: python3 run_example.py [network.inp [output folder]]
+       (defaults: two_loops.inp next to this script, and build/example-output)
 """
 
 import pathlib
@@ -17,16 +19,31 @@ def clock(seconds):
     return f"{seconds // 3600:3d}:{seconds % 3600 // 60:02d}"
 
 
-def main(path):
+def main(path, folder):
+    folder.mkdir(parents=True, exist_ok=True)
+    stem = pathlib.Path(path).stem
+    report = folder / f"{stem}.rpt"
+    results = folder / f"{stem}.out"
+
     project = dadoruvudar.project()
     code = project.load(path)
     if code != 0:
         print(f"load({path!r}) failed with code {code}")
         return 1
-    code = project.run_simulation()
+    for step, code in (("open_output", project.open_output(str(results))),
+                       ("open_report", project.open_report(str(report))),
+                       ("run_simulation", project.run_simulation())):
+        if code != 0:
+            print(f"{step}() failed with code {code}")
+            return 1
+    project.close_output()
+    code = project.write_report()
+    project.close_report()
     if code != 0:
-        print(f"run_simulation() failed with code {code}")
+        print(f"write_report() failed with code {code}")
         return 1
+    print(f"report:       {report}")
+    print(f"results file: {results}")
 
     network = project.network()
     snapshot = project.snapshot()
@@ -55,5 +72,7 @@ def main(path):
 
 
 if __name__ == "__main__":
-    default = pathlib.Path(__file__).resolve().parent / "two_loops.inp"
-    sys.exit(main(sys.argv[1] if len(sys.argv) > 1 else str(default)))
+    here = pathlib.Path(__file__).resolve().parent
+    network_file = sys.argv[1] if len(sys.argv) > 1 else str(here / "two_loops.inp")
+    output = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else here.parent / "build" / "example-output"
+    sys.exit(main(network_file, output))

@@ -4,7 +4,11 @@ import pathlib
 import pytest
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-NETWORKS = ROOT.parent / "shared" / "networks"
+# The shared benchmark networks sit beside the project; a clone elsewhere names them with
+# DADORUVUDAR_NETWORKS. Tests that need them skip when the folder is absent.
+NETWORKS = pathlib.Path(os.environ.get("DADORUVUDAR_NETWORKS", ROOT.parent / "shared" / "networks"))
+if not NETWORKS.exists() and pathlib.Path("/work/shared/networks").exists():
+    NETWORKS = pathlib.Path("/work/shared/networks")
 EXAMPLES = ROOT / "examples"
 
 

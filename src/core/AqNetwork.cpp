@@ -21,6 +21,7 @@
 #include "AqReservoir.h"
 #include "AqTank.h"
 #include "AqValve.h"
+#include "EpsResultStore.h"
 #include "AqVariablePattern.h"
 #include "Constants.h"
 #include "Control.h"
@@ -196,6 +197,7 @@ void AqNetwork::clear() {
     // The wrappers let go of their elements before the engine destroys them.
     retireAll();
     net->clear();
+    if (resultStore) resultStore->reset();
     // The engine restores the option defaults but keeps the units of the last load; values
     // would then be shown and saved in units that the options no longer name.
     net->units.setUnits(net->options);

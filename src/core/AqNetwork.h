@@ -27,6 +27,7 @@
 class Control;
 class Curve;
 class Link;
+class EpsResultStore;
 class Network;
 class Node;
 class Pattern;
@@ -74,6 +75,9 @@ public:
     ::Network* network() const;
 
     void clear();
+    // The store of the project's run results: clearing the network makes them stale too, since
+    // they describe elements that no longer exist.
+    void setResultStore(::EpsResultStore* store) { resultStore = store; }
 
     // Kind and type codes are range-checked (std::invalid_argument, Python ValueError). An
     // add fails (false, nothing added) when the engine refuses or the name is already used by
@@ -159,6 +163,7 @@ public:
     void bindTimePattern(AqQualSource* source) const;
 
 private:
+    ::EpsResultStore* resultStore = nullptr;
     void wrapAll();
     AqPattern* wrapPattern(::Pattern* pattern);
     AqCurve* wrapCurve(::Curve* curve);

@@ -106,7 +106,10 @@ int AqProject::writeReport() { return project->writeReport(); }
 void AqProject::closeReport() { project->closeReport(); }
 
 std::shared_ptr<AqNetwork> AqProject::network() {
-    if (!net) net = std::make_shared<AqNetwork>(project->getNetwork());
+    if (!net) {
+        net = std::make_shared<AqNetwork>(project->getNetwork());
+        net->setResultStore(project->resultStore());
+    }
     return net;
 }
 

@@ -146,7 +146,7 @@ void bindOptionSelectors(py::class_<AqOptions>& cls) {
                "Relates wall reaction coeff. to pipe roughness")
         .value("ENERGY_PRICE", AqOptions::ENERGY_PRICE, "Global energy price")
         .value("PEAKING_CHARGE", AqOptions::PEAKING_CHARGE, "Fixed energy charge per peak kw")
-        .value("PUMP_EFFICIENCY", AqOptions::PUMP_EFFICIENCY, "Global pump efficiency (fraction)")
+        .value("PUMP_EFFICIENCY", AqOptions::PUMP_EFFICIENCY, "Global pump efficiency (percent)")
         .export_values();
     py::enum_<AqOptions::TimeOption>(cls, "time_option")
         .value("START_TIME", AqOptions::START_TIME, "Starting time of day")

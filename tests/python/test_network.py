@@ -254,7 +254,7 @@ ENUMS = [
       "Global rate coefficient for wall reactions",
       "Maximum concentration for growth reactions",
       "Relates wall reaction coeff. to pipe roughness", "Global energy price",
-      "Fixed energy charge per peak kw", "Global pump efficiency (fraction)"]),
+      "Fixed energy charge per peak kw", "Global pump efficiency (percent)"]),
     ("options", "time_option",
      ["START_TIME", "HYD_STEP", "QUAL_STEP", "PATTERN_STEP", "PATTERN_START", "REPORT_STEP",
       "REPORT_START", "RULE_STEP", "TOTAL_DURATION", "REPORT_STATISTIC"],

@@ -163,3 +163,38 @@ def test_objects_held_across_destruction_fail_cleanly(event, write_inp, tmp_path
     fresh = p.network()
     assert fresh is not net
     assert p.snapshot() is not snap
+
+
+def test_a_report_on_a_full_device_fails_without_ending_the_process(tmp_path, example_inp):
+    """Writes that fail leave the report stream failed; closing it and destroying the project
+    must still not throw or abort."""
+    import subprocess
+    import sys
+    import os
+    if not os.path.exists("/dev/full"):
+        pytest.skip("no /dev/full on this system")
+    script = (
+        "import dadoruvudar as d\n"
+        f"p = d.project(); p.load({example_inp!r}); p.open_report('/dev/full')\n"
+        "p.write_summary(); p.open_output('')\n"
+        "print(p.run_simulation(), p.write_report())\n"
+        "p.close_report(); p.open_report('/dev/full'); p.write_summary(); del p\n"
+        "print('survived')\n"
+    )
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
+                          env=dict(os.environ))
+    assert done.returncode == 0, done.stderr
+    codes, last = done.stdout.split("\n")[:2]
+    assert codes == "0 309"
+    assert last == "survived"
+
+
+def test_clearing_the_network_makes_held_results_stale(example_inp):
+    p = dadoruvudar.project()
+    assert p.load(example_inp) == 0
+    assert p.run_simulation() == 0
+    result = p.snapshot().node_results(0).at(0)
+    assert result.pressure > 0
+    p.network().clear()
+    with pytest.raises(RuntimeError, match="no longer valid"):
+        result.pressure

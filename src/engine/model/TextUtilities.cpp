@@ -148,6 +148,7 @@ bool parseNumber(const std::string& text, double& out) {
 
     // Anything else (exponents, a plus sign, trailing characters) goes through the stream.
     std::istringstream in(text);
+    in.imbue(std::locale::classic());
     double extracted = 0.0;
     in >> extracted;
     out = extracted;
@@ -180,6 +181,7 @@ bool parseInteger(const std::string& text, int& out) {
     }
 
     std::istringstream in(text);
+    in.imbue(std::locale::classic());
     int extracted = 0;
     in >> extracted; // an integer that does not fit fails the stream
     if (in.fail()) return false;

@@ -1,6 +1,8 @@
 #include "Project.h"
 
 #include <cstdio>
+#include <exception>
+#include <locale>
 
 #include "InpFileReader.h"
 #include "InpFileWriter.h"
@@ -259,6 +261,9 @@ int Project::openReport(const std::string& fileName) {
         closeReport();
         if (sameFileName(fileName, inpFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
         if (sameFileName(fileName, outFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
+        rptStream.clear();
+        // The locale is set while nothing is pending; the report reads the same everywhere.
+        rptStream.imbue(std::locale::classic());
         rptStream.open(fileName, std::ios::out | std::ios::trunc);
         if (!rptStream.is_open()) throw FileError(FileError::CANNOT_OPEN_REPORT_FILE);
         rptFile = fileName;
@@ -298,5 +303,11 @@ int Project::writeReport() {
 }
 
 void Project::closeReport() {
-    if (rptStream.is_open()) rptStream.close();
+    if (!rptStream.is_open()) return;
+    try {
+        rptStream.close();
+    } catch (const std::exception&) {
+        // A close that cannot write what is pending leaves the stream failed; the report's own
+        // writes have already answered for it, and a destructor must not throw.
+    }
 }

@@ -49,7 +49,9 @@ const char* statusWordOf(int status) {
 
 TextReport::TextReport(std::ostream& out, Network* network) : sout(&out), network(network) {
     // Reports read the same everywhere: no digit grouping or decimal comma from the process.
-    out.imbue(std::locale::classic());
+    // A stream that already reads so is left alone: changing the locale of a file stream with
+    // output still pending (after a failed write, say) would leave it unable to flush or close.
+    if (out.getloc() != std::locale::classic()) out.imbue(std::locale::classic());
 }
 
 bool TextReport::hasQuality() const { return network->option(Options::QUAL_TYPE) != 0; }

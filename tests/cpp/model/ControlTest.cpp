@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "../NetworkBuilder.h"
 #include "Control.h"
 #include "Junction.h"
 #include "Link.h"
@@ -50,15 +51,7 @@ protected:
         EXPECT_TRUE(net.addElement(Element::NODE, type, name));
         return net.findNode(name);
     }
-    Link* addLink(int type, const char* name) {
-        EXPECT_TRUE(net.addElement(Element::LINK, type, name));
-        Link* link = net.findLink(name);
-        link->fromNode = j1;
-        link->toNode = t1;
-        j1->addLink(link);
-        t1->addLink(link);
-        return link;
-    }
+    Link* addLink(int type, const char* name) { return testnet::addLink(net, type, name, j1, t1); }
     Control* addControl(int type, Link* link, int status, double setting, Node* node, double level,
                         int levelType, int time) {
         EXPECT_TRUE(net.addElement(Element::CONTROL, type, "LINK-" + link->name));

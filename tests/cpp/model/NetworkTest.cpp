@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../NetworkBuilder.h"
 #include "Control.h"
 #include "Curve.h"
 #include "Junction.h"
@@ -19,18 +20,9 @@ namespace {
 
 class NetworkTest : public ::testing::Test {
 protected:
-    Node* addNode(int type, const std::string& name) {
-        EXPECT_TRUE(net.addElement(Element::NODE, type, name));
-        return net.findNode(name);
-    }
+    Node* addNode(int type, const std::string& name) { return testnet::addNode(net, type, name); }
     Link* addLink(int type, const std::string& name, Node* from, Node* to) {
-        EXPECT_TRUE(net.addElement(Element::LINK, type, name));
-        Link* link = net.findLink(name);
-        link->fromNode = from;
-        link->toNode = to;
-        from->addLink(link);
-        to->addLink(link);
-        return link;
+        return testnet::addLink(net, type, name, from, to);
     }
     // A chain of n junctions J0 - J1 - ... joined by pipes P1, P2, ...
     void buildChain(int n) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "../NetworkBuilder.h"
 #include "EpsResultStore.h"
 #include "Link.h"
 #include "MemPool.h"
@@ -37,13 +38,7 @@ TEST(NodeCreateTest, FactoryBuildsTheKindOfItsCode) {
 class NodeTest : public NodeFixture {
 protected:
     Link* addPipe(const std::string& name, Node* from, Node* to) {
-        EXPECT_TRUE(net.addElement(Element::LINK, Link::PIPE, name));
-        Link* link = net.findLink(name);
-        link->fromNode = from;
-        link->toNode = to;
-        from->addLink(link);
-        to->addLink(link);
-        return link;
+        return testnet::addLink(net, Link::PIPE, name, from, to);
     }
 };
 

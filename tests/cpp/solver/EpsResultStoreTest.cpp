@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../NetworkBuilder.h"
 #include "EpsResultStore.h"
 #include "Link.h"
 #include "Network.h"
@@ -89,12 +90,7 @@ struct EpsResultStoreTest : ::testing::Test {
         store.indexElements();
     }
 
-    static void connect(Link *link, Node *from, Node *to) {
-        link->fromNode = from;
-        link->toNode = to;
-        from->addLink(link);
-        to->addLink(link);
-    }
+    static void connect(Link *link, Node *from, Node *to) { testnet::connect(link, from, to); }
 };
 
 } // namespace

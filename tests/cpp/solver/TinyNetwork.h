@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "../NetworkBuilder.h"
 #include "Junction.h"
 #include "Network.h"
 #include "Pipe.h"
@@ -72,12 +73,7 @@ struct TinyNetwork {
         v->setInitSetting(setting);
         return v;
     }
-    void connect(Link* link, Node* from, Node* to) {
-        link->fromNode = from;
-        link->toNode = to;
-        from->addLink(link);
-        to->addLink(link);
-    }
+    void connect(Link* link, Node* from, Node* to) { testnet::connect(link, from, to); }
     void finish() {
         net.convertUnits();
         net.options.adjustOptions();

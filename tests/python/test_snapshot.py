@@ -72,8 +72,6 @@ def solved(request):
         # its refused pump lines leave the pumps without curves: the run is refused
         assert p.init_solver(True) == 200
         pytest.skip("anytown's pumps have no usable curve data")
-    # the results checked here are hydraulic; water quality is not simulated by this build
-    p.network().options.set(O.string_option.QUAL_MODEL, "NONE")
     assert p.run_simulation() == 0
     return request.param, p
 

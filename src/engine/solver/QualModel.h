@@ -17,19 +17,24 @@ public:
 
     explicit QualModel(int32_t type) : type(type) {}
     virtual ~QualModel() = 0;
-    QualModel(const QualModel &) = delete;
-    QualModel &operator=(const QualModel &) = delete;
+    QualModel(const QualModel&) = delete;
+    QualModel& operator=(const QualModel&) = delete;
 
     // "CHEMICAL", "TRACE" or "AGE", matched whole and case-sensitively; null for any other text
     // (the network itself makes no model for "NONE").
-    static QualModel *create(std::string name);
+    static QualModel* create(std::string name);
 
     virtual bool isReactive() { return false; }
-    virtual void init(Network *) {}
-    virtual void findMassTransferCoeff(Pipe *) {}
-    virtual double reactInPipe(Pipe *, double quality, double /*dt*/) { return quality; }
-    virtual double reactInTank(Tank *, double quality, double /*dt*/) { return quality; }
-    virtual double tracerMassAdded(Node *, double /*volume*/) { return 0.0; }
+    virtual void init(Network*) {}
+    virtual void findMassTransferCoeff(Pipe*) {}
+    virtual double reactInPipe(Pipe*, double quality, double /*dt*/) { return quality; }
+    virtual double reactInTank(Tank*, double quality, double /*dt*/) { return quality; }
+    virtual double tracerMassAdded(Node*, double /*volume*/) { return 0.0; }
+
+    // Internal quality values: a concentration of 1 mg/L, one percent of traced water and one
+    // hour of age are each 28.317 (the reciprocal of the reporting factor 0.0353145).
+    static constexpr double PER_USER_UNIT = 28.317;
+    static constexpr double FULL_TRACE = 100.0 * PER_USER_UNIT;
 
     int32_t type; // one of QualModelType (the QUAL_TYPE option codes)
 };
@@ -38,6 +43,20 @@ public:
 class ChemModel : public QualModel {
 public:
     ChemModel() : QualModel(CHEM) {}
+
+    bool isReactive() override { return reactive; }
+    // Takes the reaction orders, limits and fluid properties from the network's options.
+    void init(Network* nw) override;
+    void findMassTransferCoeff(Pipe* pipe) override;
+    double reactInPipe(Pipe* pipe, double quality, double dt) override;
+    double reactInTank(Tank* tank, double quality, double dt) override;
+
+    // Rate of change (internal units per second) of the bulk water at quality c, for a rate
+    // coefficient k (per second) of order n.
+    double findBulkRate(double k, double n, double c) const;
+    // Rate of change (internal units per second) from the reaction at the wall of a pipe of
+    // diameter d (ft), for a coefficient k (per second) of order n, at quality c.
+    double findWallRate(double k, double d, double n, double c) const;
 
     bool reactive = false;
     double diffusivity = 1.3e-8;    // ft^2/s, molecular diffusivity of the chemical
@@ -57,11 +76,19 @@ class TraceModel : public QualModel {
 public:
     TraceModel() : QualModel(TRACE) {}
 
-    Node *traceNode = nullptr;
+    // Finds the trace node and marks it as the source of all traced water.
+    void init(Network* nw) override;
+    double tracerMassAdded(Node* node, double volume) override;
+
+    Node* traceNode = nullptr; // null when the options name no node of the network
 };
 
 // The time the water has spent in the network.
 class AgeModel : public QualModel {
 public:
     AgeModel() : QualModel(AGE) {}
+
+    bool isReactive() override { return true; }
+    double reactInPipe(Pipe* pipe, double quality, double dt) override;
+    double reactInTank(Tank* tank, double quality, double dt) override;
 };

@@ -1,24 +1,119 @@
 #include "QualitySimulator.h"
 
+#include <cmath>
+#include <new>
+
 #include "Errors.h"
+#include "Link.h"
 #include "Network.h"
+#include "Node.h"
+#include "QualModel.h"
+#include "QualSolver.h"
+#include "QualSource.h"
+#include "Tank.h"
+
+QualitySimulator::~QualitySimulator() {
+    close();
+    linkOrder.shrink_to_fit();
+    flowDirection.shrink_to_fit();
+}
 
 void QualitySimulator::open(Network* nw) {
-    close();
+    if (state != CLOSED) close();
     network = nw;
+    linkCount = static_cast<int32_t>(network->links().size());
     network->createQualModel();
     if (!network->qualModel) return; // no constituent to follow: the simulator stays closed
-    // The transport solver is not available in this build, so quality cannot be simulated.
-    throw SystemError(SystemError::QUALITY_SOLVER_NOT_OPENED);
+
+    try {
+        qualSolver = QualSolver::create("LTD", network);
+        if (qualSolver) {
+            linkOrder.assign(linkCount, 0);
+            flowDirection.assign(linkCount, 0);
+        }
+    } catch (const std::bad_alloc&) {
+        // The solver's arrays could not be sized: the network is too large for the memory left.
+        close();
+        throw SystemError(SystemError::QUALITY_SOLVER_NOT_OPENED);
+    }
+    if (!qualSolver) throw SystemError(SystemError::QUALITY_SOLVER_NOT_OPENED);
+    state = OPENED;
 }
 
 void QualitySimulator::init() {
     if (state == CLOSED) return;
+    const bool trace = network->qualModel->type == QualModel::TRACE;
+    for (Node* node : network->nodes()) {
+        node->quality = trace ? 0.0 : node->initialQuality;
+        if (node->type() == Node::TANK) {
+            auto* tank = static_cast<Tank*>(node);
+            tank->volume = tank->findVolume(tank->initialHead);
+        }
+    }
+    qualSolver->init();
+    network->qualModel->init(network);
+
+    qualStep = network->option(Options::QUAL_STEP);
+    if (qualStep < 1) qualStep = 300;
+    elapsed = 0;
     state = INITIALIZED;
 }
 
 void QualitySimulator::solve(int tstep) {
     if (state != INITIALIZED || tstep == 0) return;
+
+    // Segments are kept with their first at the downstream end; a reversed flow turns that
+    // end upstream.
+    if (elapsed == 0) {
+        setFlowDirections();
+    } else {
+        bool reversed = false;
+        for (int i = 0; i < linkCount; ++i) {
+            if (flowDirection[i] * network->link(i)->flow < 0.0) {
+                qualSolver->reverseSegments(i);
+                reversed = true;
+            }
+        }
+        if (reversed) setFlowDirections();
+    }
+
+    setSourceOutflows();
+    elapsed += tstep;
+    while (tstep > 0) {
+        const int dt = tstep < qualStep ? tstep : qualStep;
+        qualSolver->solve(linkOrder.data(), dt);
+        tstep -= dt;
+    }
 }
 
-void QualitySimulator::close() { state = CLOSED; }
+void QualitySimulator::close() {
+    delete qualSolver;
+    qualSolver = nullptr;
+    linkOrder.clear();
+    flowDirection.clear();
+    state = CLOSED;
+}
+
+void QualitySimulator::setFlowDirections() {
+    for (int i = 0; i < linkCount; ++i) {
+        flowDirection[i] = network->link(i)->flow < 0.0 ? -1 : 1;
+        linkOrder[i] = i;
+    }
+}
+
+// A source's strength is spread over the flow that leaves its node, so that flow is totalled
+// for every source before the step.
+void QualitySimulator::setSourceOutflows() {
+    bool anySource = false;
+    for (Node* node : network->nodes()) {
+        if (!node->qualSource) continue;
+        node->qualSource->setStrength(node);
+        node->qualSource->outflow = 0.0;
+        anySource = true;
+    }
+    if (!anySource) return;
+    for (Link* link : network->links()) {
+        Node* upstream = link->flow >= 0.0 ? link->fromNode : link->toNode;
+        if (upstream->qualSource) upstream->qualSource->outflow += std::fabs(link->flow);
+    }
+}

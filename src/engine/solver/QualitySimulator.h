@@ -3,23 +3,39 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class Network;
+class QualSolver;
 
 class QualitySimulator {
 public:
     enum State { CLOSED, OPENED, INITIALIZED };
 
     QualitySimulator() = default;
-    ~QualitySimulator() { close(); }
+    ~QualitySimulator();
     QualitySimulator(const QualitySimulator&) = delete;
     QualitySimulator& operator=(const QualitySimulator&) = delete;
 
+    // Builds the network's quality model and the solver; stays closed when the network asks for
+    // no water quality. Throws SystemError 106 or 109 when either cannot be made.
     void open(Network* nw);
+    // Starts a run from the initial qualities.
     void init();
+    // Carries the constituent over tstep seconds of the present hydraulic solution.
     void solve(int tstep);
     void close();
 
     int32_t state = CLOSED;
-    Network* network = nullptr;
+    Network* network = nullptr;       // borrowed
+    QualSolver* qualSolver = nullptr; // owned
+    int32_t linkCount = 0;
+    int32_t elapsed = 0;               // s of quality simulated in this run
+    int32_t qualStep = 0;              // s, the longest step the solver is given
+    std::vector<int> linkOrder;        // the order in which the solver treats the links
+    std::vector<int8_t> flowDirection; // per link: +1 for flow >= 0, -1 for reverse flow
+
+private:
+    void setFlowDirections();
+    void setSourceOutflows();
 };

@@ -189,8 +189,6 @@ TEST_P(NetworkPhysicsTest, EveryTimeBalancesAndFollowsTheHeadLossLaw) {
     // asking for it.
     net.options.setValueOption(Options::HEAD_TOLERANCE, 0.0001 * net.ucf(Units::LENGTH));
     net.options.setIndexOption(Options::IF_UNBALANCED, Options::STOP);
-    // These checks are of the hydraulics alone.
-    net.options.setStringOption(Options::QUAL_MODEL, "NONE");
     const int code = project.initSolver(true);
     // anytown's refused pump lines leave its pumps without curves, so it cannot run at all.
     if (knownFaults && code == 200) GTEST_SKIP() << GetParam() << " has no usable pump data";

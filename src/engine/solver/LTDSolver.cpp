@@ -1,0 +1,230 @@
+#include "LTDSolver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Errors.h"
+#include "Link.h"
+#include "Network.h"
+#include "Node.h"
+#include "Pipe.h"
+#include "QualModel.h"
+#include "QualSource.h"
+#include "Tank.h"
+
+LTDSolver::LTDSolver(Network* nw) : QualSolver(nw) {
+    nodeCount = static_cast<int32_t>(network->nodes().size());
+    linkCount = static_cast<int32_t>(network->links().size());
+    firstSegment.assign(linkCount, nullptr);
+    lastSegment.assign(linkCount, nullptr);
+    inflowVolume.assign(nodeCount, 0.0);
+    inflowMass.assign(nodeCount, 0.0);
+    qualTolerance = network->option(Options::QUAL_TOLERANCE) / network->ucf(Units::CONCEN);
+}
+
+Segment* LTDSolver::newSegment(double volume, double quality) {
+    Segment* segment = segPool.getSegment(volume, quality);
+    if (!segment) throw SystemError(SystemError::OUT_OF_MEMORY);
+    return segment;
+}
+
+void LTDSolver::init() {
+    // The tolerance is an option the user may change between runs of the same network.
+    qualTolerance = network->option(Options::QUAL_TOLERANCE) / network->ucf(Units::CONCEN);
+    segPool.reset();
+
+    // Each link starts full of the water standing at its downstream end.
+    for (int i = 0; i < linkCount; ++i) {
+        Link* link = network->link(i);
+        firstSegment[i] = nullptr;
+        lastSegment[i] = nullptr;
+        const double volume = link->getVolume();
+        if (volume != 0.0) {
+            firstSegment[i] = newSegment(volume, link->toNode->quality);
+            lastSegment[i] = firstSegment[i];
+        }
+    }
+    for (Node* node : network->nodes()) {
+        if (node->type() != Node::TANK) continue;
+        auto* tank = static_cast<Tank*>(node);
+        tank->mixing.init(tank, &segPool, qualTolerance);
+    }
+    updateLinkQualities();
+    network->qualBalance.init(findStoredMass());
+}
+
+void LTDSolver::reverseSegments(int link) {
+    // Reverse the chain so that its first segment is again at the downstream end.
+    Segment* previous = nullptr;
+    Segment* segment = firstSegment[link];
+    while (segment) {
+        Segment* next = segment->next;
+        segment->next = previous;
+        previous = segment;
+        segment = next;
+    }
+    lastSegment[link] = firstSegment[link];
+    firstSegment[link] = previous;
+}
+
+int LTDSolver::solve(int* linkOrder, int dt) {
+    tstep = dt;
+    std::fill(inflowVolume.begin(), inflowVolume.end(), 0.0);
+    std::fill(inflowMass.begin(), inflowMass.end(), 0.0);
+
+    for (int i = 0; i < linkCount; ++i) release(linkOrder[i]);
+    if (network->qualModel->isReactive()) react();
+    for (int i = 0; i < linkCount; ++i) transport(linkOrder[i]);
+    updateNodeQualities();
+    updateLinkQualities();
+    updateMassBalance();
+    return 0;
+}
+
+void LTDSolver::release(int i) {
+    Link* link = network->link(i);
+    const double q = link->flow;
+    if (q == 0.0) return;
+    const double v = std::fabs(q) * tstep;
+    Node* upstream = q < 0.0 ? link->toNode : link->fromNode;
+    const double c = upstream->quality;
+    double released = c;
+    QualityMassBalance& balance = network->qualBalance;
+
+    if (upstream->qualSource && network->qualModel->type == QualModel::CHEM) {
+        released = upstream->qualSource->getQuality(upstream);
+        balance.massIn += (released - c) * v;
+    }
+    // Water a reservoir supplies enters the network here, once for every link it feeds, so the
+    // term adds up to the reservoir's whole supply.
+    if (upstream->type() == Node::RESERVOIR) balance.massIn += c * v;
+
+    // Water close enough in quality to the newest segment joins it, which keeps the chains
+    // short; the blend is weighted by volume so that no mass is gained or lost in the merge.
+    Segment* last = lastSegment[i];
+    if (last && std::fabs(last->quality - released) < qualTolerance) {
+        last->quality = (last->volume * last->quality + v * released) / (last->volume + v);
+        last->volume += v;
+        return;
+    }
+    Segment* segment = newSegment(v, released);
+    if (last)
+        last->next = segment;
+    else
+        firstSegment[i] = segment;
+    lastSegment[i] = segment;
+}
+
+void LTDSolver::react() {
+    QualModel* model = network->qualModel;
+    QualityMassBalance& balance = network->qualBalance;
+    for (int i = 0; i < linkCount; ++i) {
+        Link* link = network->link(i);
+        if (link->type() != Link::PIPE) continue;
+        auto* pipe = static_cast<Pipe*>(link);
+        model->findMassTransferCoeff(pipe);
+        for (Segment* s = firstSegment[i]; s; s = s->next) {
+            const double before = s->quality;
+            s->quality = model->reactInPipe(pipe, before, tstep);
+            balance.massReacted += (before - s->quality) * s->volume;
+        }
+    }
+    for (Node* node : network->nodes()) {
+        if (node->type() != Node::TANK) continue;
+        auto* tank = static_cast<Tank*>(node);
+        balance.massReacted += tank->mixing.react(tank, model, tstep);
+    }
+}
+
+void LTDSolver::transport(int i) {
+    Link* link = network->link(i);
+    const double q = link->flow;
+    const int k = q >= 0.0 ? link->toNode->index : link->fromNode->index;
+    double v = std::fabs(q) * tstep;
+    while (v > 0.0 && firstSegment[i]) {
+        Segment* s = firstSegment[i];
+        // The newest segment delivers whatever the older ones could not: the link passes on
+        // exactly the volume that entered it.
+        const double d = (s == lastSegment[i] || v < s->volume) ? v : s->volume;
+        inflowVolume[k] += d;
+        inflowMass[k] += d * s->quality;
+        v -= d;
+        if (v >= 0.0 && d >= s->volume) {
+            firstSegment[i] = s->next;
+            if (!firstSegment[i]) lastSegment[i] = nullptr;
+            segPool.freeSegment(s);
+        } else {
+            s->volume -= d;
+        }
+    }
+}
+
+void LTDSolver::updateNodeQualities() {
+    QualModel* model = network->qualModel;
+    const int traceNode =
+        model->type == QualModel::TRACE ? network->option(Options::TRACE_NODE) : -1;
+    QualityMassBalance& balance = network->qualBalance;
+
+    for (int i = 0; i < nodeCount; ++i) {
+        Node* node = network->node(i);
+        if (i == traceNode) {
+            // The trace node turns all the water reaching it into traced water; what that water
+            // already carried is replaced, not added.
+            balance.massIn += inflowVolume[i] * node->quality - inflowMass[i];
+            continue;
+        }
+        switch (node->type()) {
+        case Node::JUNCTION:
+            // A negative demand without a source brings in water free of the constituent.
+            if (node->outflow < 0.0 && !node->qualSource) inflowVolume[i] += -node->outflow * tstep;
+            if (inflowVolume[i] > 0.0) node->quality = inflowMass[i] / inflowVolume[i];
+            break;
+        case Node::TANK: {
+            auto* tank = static_cast<Tank*>(node);
+            node->quality = tank->mixing.findQuality(node->outflow * tstep, inflowVolume[i],
+                                                     inflowMass[i], &segPool);
+            break;
+        }
+        default:
+            // A reservoir keeps its quality; what flows into one has left the network.
+            balance.massOut += inflowMass[i];
+            break;
+        }
+    }
+}
+
+void LTDSolver::updateLinkQualities() {
+    for (int i = 0; i < linkCount; ++i) {
+        Link* link = network->link(i);
+        double volume = 0.0;
+        double mass = 0.0;
+        for (Segment* s = firstSegment[i]; s; s = s->next) {
+            volume += s->volume;
+            mass += s->volume * s->quality;
+        }
+        link->quality =
+            volume > 0.0 ? mass / volume : (link->fromNode->quality + link->toNode->quality) / 2.0;
+    }
+}
+
+void LTDSolver::updateMassBalance() {
+    QualityMassBalance& balance = network->qualBalance;
+    for (int i = 0; i < nodeCount; ++i) {
+        Node* node = network->node(i);
+        if (node->type() != Node::JUNCTION || node->outflow <= 0.0) continue;
+        const double delivered = std::min(std::max(inflowVolume[i], 0.0), node->outflow * tstep);
+        balance.massOut += delivered * node->quality;
+    }
+    balance.finalMass = findStoredMass();
+}
+
+double LTDSolver::findStoredMass() const {
+    double mass = 0.0;
+    for (Link* link : network->links()) mass += link->getVolume() * link->quality;
+    for (Node* node : network->nodes()) {
+        if (node->type() != Node::TANK) continue;
+        const double tankMass = static_cast<Tank*>(node)->mixing.storedMass();
+        if (tankMass > 0.0) mass += tankMass;
+    }
+    return mass;
+}

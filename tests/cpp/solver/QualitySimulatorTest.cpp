@@ -1,0 +1,539 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "LTDSolver.h"
+#include "Project.h"
+#include "QualModel.h"
+#include "QualSolver.h"
+#include "QualitySimulator.h"
+#include "TinyNetwork.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double MGL = 0.0353145;       // user mg/L per internal concentration unit
+constexpr double FULL_TRACE = 2831.7;   // 100 percent, internal
+constexpr double HOUR_OF_AGE = 28.317;  // one hour, internal
+constexpr double PIPE_VOLUME = 785.398; // ft^3 in 1000 ft of 12-inch pipe
+
+// ---------------------------------------------------------------------------------------------
+// The simulator's step control, seen through a solver that only records what it is asked.
+
+struct RecordingSolver : QualSolver {
+    explicit RecordingSolver(Network* nw) : QualSolver(nw) {}
+    int solve(int* order, int tstep) override {
+        steps.push_back(tstep);
+        orders.assign(order, order + network->links().size());
+        return 0;
+    }
+    void reverseSegments(int link) override { reversed.push_back(link); }
+    std::vector<int> steps;
+    std::vector<int> orders;
+    std::vector<int> reversed;
+};
+
+struct SimulatorFixture : ::testing::Test {
+    void SetUp() override {
+        Reservoir* r = tiny.reservoir("R1", 100.0);
+        Junction* j1 = tiny.junction("J1", 0.0, 100.0);
+        Junction* j2 = tiny.junction("J2", 0.0, 50.0);
+        tiny.pipe("P1", r, j1, 1000.0, 12.0, 100.0);
+        tiny.pipe("P2", j1, j2, 1000.0, 8.0, 100.0);
+        tiny.finish();
+    }
+    RecordingSolver* openWithRecorder(const std::string& model) {
+        tiny.options().setStringOption(Options::QUAL_MODEL, model);
+        sim.open(&tiny.net);
+        delete sim.qualSolver;
+        auto* recorder = new RecordingSolver(&tiny.net);
+        sim.qualSolver = recorder;
+        return recorder;
+    }
+    TinyNetwork tiny;
+    QualitySimulator sim;
+};
+
+TEST_F(SimulatorFixture, NoQualityModelLeavesTheSimulatorClosed) {
+    tiny.options().setStringOption(Options::QUAL_MODEL, "NONE");
+    sim.open(&tiny.net);
+    EXPECT_EQ(sim.state, QualitySimulator::CLOSED);
+    EXPECT_EQ(sim.qualSolver, nullptr);
+    sim.init();
+    sim.solve(3600);
+    EXPECT_EQ(sim.state, QualitySimulator::CLOSED);
+}
+
+TEST_F(SimulatorFixture, OpenBuildsTheModelAndTheTransportSolver) {
+    struct Case {
+        const char* model;
+        int type;
+    };
+    const Case cases[] = {
+        {"AGE", QualModel::AGE}, {"TRACE", QualModel::TRACE}, {"CHEMICAL", QualModel::CHEM}};
+    for (const auto& c : cases) {
+        tiny.options().setStringOption(Options::QUAL_MODEL, c.model);
+        sim.open(&tiny.net);
+        EXPECT_EQ(sim.state, QualitySimulator::OPENED) << c.model;
+        ASSERT_NE(tiny.net.qualModel, nullptr) << c.model;
+        EXPECT_EQ(tiny.net.qualModel->type, c.type) << c.model;
+        EXPECT_NE(dynamic_cast<LTDSolver*>(sim.qualSolver), nullptr) << c.model;
+        EXPECT_EQ(sim.linkOrder.size(), 2u) << c.model;
+        sim.init();
+        EXPECT_EQ(sim.state, QualitySimulator::INITIALIZED) << c.model;
+    }
+    sim.close();
+    EXPECT_EQ(sim.state, QualitySimulator::CLOSED);
+    EXPECT_EQ(sim.qualSolver, nullptr);
+    EXPECT_TRUE(sim.linkOrder.empty());
+}
+
+TEST(QualSolverTest, OnlyTheLagrangianSolverIsKnown) {
+    Network net;
+    std::unique_ptr<QualSolver> ltd(QualSolver::create("LTD", &net));
+    EXPECT_NE(dynamic_cast<LTDSolver*>(ltd.get()), nullptr);
+    for (const char* name : {"ltd", "LTD ", "", "EULER"})
+        EXPECT_EQ(std::unique_ptr<QualSolver>(QualSolver::create(name, &net)), nullptr) << name;
+}
+
+TEST_F(SimulatorFixture, HydraulicStepIsSplitIntoQualitySteps) {
+    struct Case {
+        int qualStep, hydStep;
+        std::vector<int> steps;
+    };
+    const Case cases[] = {
+        {900, 3600, {900, 900, 900, 900}},
+        {0, 3600, std::vector<int>(12, 300)},
+        {300, 1000, {300, 300, 300, 100}},
+        {600, 0, {}},
+    };
+    for (const auto& c : cases) {
+        RecordingSolver* recorder = openWithRecorder("AGE");
+        tiny.options().setTimeOption(Options::QUAL_STEP, c.qualStep);
+        sim.init();
+        sim.solve(c.hydStep);
+        EXPECT_EQ(recorder->steps, c.steps) << c.qualStep << " " << c.hydStep;
+        EXPECT_EQ(sim.elapsed, c.hydStep);
+    }
+}
+
+TEST_F(SimulatorFixture, ReversedFlowReversesTheLinksChainBeforeTheStep) {
+    RecordingSolver* recorder = openWithRecorder("AGE");
+    sim.init();
+    tiny.net.link(0)->flow = 1.0;
+    tiny.net.link(1)->flow = -0.5;
+    sim.solve(300);
+    EXPECT_TRUE(recorder->reversed.empty()) << "the first step only takes the directions";
+    EXPECT_EQ(sim.flowDirection, (std::vector<int8_t>{1, -1}));
+    EXPECT_EQ(recorder->orders, (std::vector<int>{0, 1}));
+
+    sim.solve(300);
+    EXPECT_TRUE(recorder->reversed.empty()) << "unchanged directions reverse nothing";
+    tiny.net.link(1)->flow = 0.5;
+    sim.solve(300);
+    EXPECT_EQ(recorder->reversed, (std::vector<int>{1}));
+    EXPECT_EQ(sim.flowDirection, (std::vector<int8_t>{1, 1}));
+}
+
+TEST(LTDSolverTest, ReversingAChainPutsItsOtherEndFirst) {
+    TinyNetwork tiny;
+    Reservoir* r = tiny.reservoir("R1", 100.0);
+    Junction* j = tiny.junction("J1", 0.0);
+    tiny.pipe("P1", r, j, 1000.0, 12.0, 100.0);
+    tiny.finish();
+    LTDSolver solver(&tiny.net);
+    Segment* a = solver.segPool.getSegment(1.0, 10.0);
+    Segment* b = solver.segPool.getSegment(2.0, 20.0);
+    Segment* c = solver.segPool.getSegment(3.0, 30.0);
+    a->next = b;
+    b->next = c;
+    solver.firstSegment[0] = a;
+    solver.lastSegment[0] = c;
+    solver.reverseSegments(0);
+    EXPECT_EQ(solver.firstSegment[0], c);
+    EXPECT_EQ(solver.lastSegment[0], a);
+    EXPECT_EQ(c->next, b);
+    EXPECT_EQ(b->next, a);
+    EXPECT_EQ(a->next, nullptr);
+}
+
+TEST(LTDSolverTest, ReleaseMergesCloseQualitiesWithoutLosingMass) {
+    TinyNetwork tiny;
+    Reservoir* r = tiny.reservoir("R1", 100.0);
+    Junction* j = tiny.junction("J1", 0.0);
+    Link* p = tiny.pipe("P1", r, j, 1000.0, 12.0, 100.0);
+    tiny.finish();
+    tiny.options().setStringOption(Options::QUAL_MODEL, "CHEMICAL");
+    tiny.net.createQualModel();
+    tiny.net.qualModel->init(&tiny.net);
+    LTDSolver solver(&tiny.net);
+    r->quality = 10.0;
+    solver.init();
+    ASSERT_NEAR(solver.firstSegment[0]->volume, PIPE_VOLUME, 1e-3);
+
+    p->flow = 0.25;
+    int order[] = {0};
+    solver.solve(order, 300); // 75 ft^3 at 10 in, 75 ft^3 of the starting water out
+    r->quality = 10.001;      // within the 0.01 mg/L tolerance of the water before it
+    solver.solve(order, 300);
+    const Segment* last = solver.lastSegment[0];
+    EXPECT_NEAR(last->volume, 150.0, 1e-9);
+    EXPECT_NEAR(last->quality, (750.0 + 750.075) / 150.0, 1e-12);
+    EXPECT_NEAR(tiny.net.qualBalance.massIn, 750.0 + 750.075, 1e-9);
+    EXPECT_NEAR(tiny.net.qualBalance.finalMass, 750.0 + 750.075, 1e-6);
+    EXPECT_NEAR(p->quality, 1500.075 / PIPE_VOLUME, 1e-9);
+}
+
+TEST(LTDSolverTest, LinkWithoutFlowKeepsItsWater) {
+    TinyNetwork tiny;
+    Reservoir* r = tiny.reservoir("R1", 100.0);
+    Junction* j = tiny.junction("J1", 0.0);
+    tiny.pipe("P1", r, j, 1000.0, 12.0, 100.0);
+    tiny.finish();
+    tiny.options().setStringOption(Options::QUAL_MODEL, "CHEMICAL");
+    tiny.net.createQualModel();
+    tiny.net.qualModel->init(&tiny.net);
+    LTDSolver solver(&tiny.net);
+    j->quality = 5.0;
+    solver.init();
+    r->quality = 50.0;
+    int order[] = {0};
+    solver.solve(order, 3600);
+    EXPECT_EQ(solver.firstSegment[0], solver.lastSegment[0]);
+    EXPECT_NEAR(solver.firstSegment[0]->quality, 5.0, 1e-12);
+    EXPECT_NEAR(j->quality, 5.0, 1e-12) << "nothing reached the junction";
+    EXPECT_EQ(tiny.net.qualBalance.massIn, 0.0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Whole runs through the project, on small networks with hand-computed answers. Flows are in
+// cfs; 1000 ft of 12-inch pipe holds 785.398 ft^3, so 0.25 cfs crosses it in 3141.59 s.
+
+class QualityRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("quality_run_" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void load(const std::string& text) {
+        const fs::path path = folder / "net.inp";
+        std::ofstream(path) << text;
+        ASSERT_EQ(project.load(path.string()), 0) << log();
+    }
+    // Runs the whole simulation; `after` sees the network at the end of every step (time in s).
+    void run(const std::function<void(int)>& after = {}) {
+        ASSERT_EQ(project.initSolver(true), 0) << log();
+        int t = 0;
+        int tstep = 0;
+        do {
+            ASSERT_EQ(project.runSolver(t), 0) << log();
+            ASSERT_EQ(project.advanceSolver(tstep), 0) << log();
+            if (after && tstep > 0) after(t + tstep);
+        } while (tstep > 0);
+    }
+    // Water that reached a junction in a step leaves it in the next one, so at any time each
+    // junction holds one step of its outflow into the links at its present quality: mass that
+    // the links and tanks do not count. Read after a step, while its flows still stand.
+    double massAtJunctions() {
+        const double dt = net().option(Options::QUAL_STEP);
+        double mass = 0.0;
+        for (Link* l : net().links()) {
+            Node* upstream = l->flow >= 0.0 ? l->fromNode : l->toNode;
+            if (upstream->type() == Node::JUNCTION)
+                mass += std::fabs(l->flow) * dt * upstream->quality;
+        }
+        return mass;
+    }
+    Network& net() { return *project.getNetwork(); }
+    Node& node(const char* name) { return *net().findNode(name); }
+    Link& link(const char* name) { return *net().findLink(name); }
+    std::string log() { return net().msgLog.str(); }
+    double imbalance() {
+        const QualityMassBalance& b = net().qualBalance;
+        return (b.initialMass + b.massIn) - (b.massOut + b.massReacted + b.finalMass);
+    }
+
+    fs::path folder;
+    Project project;
+};
+
+std::string network(const std::string& body, const std::string& times, const std::string& quality) {
+    return body + "\n[TIMES]\n" + times + "\n[OPTIONS]\nUnits CFS\nHeadloss H-W\nQuality " +
+           quality + "\n[REPORT]\nStatus YES\n[END]\n";
+}
+
+const char* const SINGLE_PIPE = R"(
+[JUNCTIONS]
+J1  0  0.25
+[RESERVOIRS]
+R1  100
+[PIPES]
+P1  R1  J1  1000  12  100
+)";
+
+TEST_F(QualityRunTest, TracerReachesTheJunctionAfterThePipesTravelTime) {
+    load(network(SINGLE_PIPE,
+                 "Duration 1:30\nHydraulic Timestep 0:01\nQuality Timestep 0:01\n"
+                 "Report Timestep 0:01",
+                 "TRACE R1"));
+    const double travel = PIPE_VOLUME / 0.25; // s
+    int steps = 0;
+    run([&](int t) {
+        ++steps;
+        EXPECT_NEAR(node("R1").quality, FULL_TRACE, 1e-9) << t;
+        // The plug front has gone 0.25 t of the pipe's volume.
+        const double share = std::min(0.25 * t / PIPE_VOLUME, 1.0);
+        EXPECT_NEAR(link("P1").quality, FULL_TRACE * share, 0.05) << t;
+        double expected = 0.0;
+        if (t >= travel + 60.0)
+            expected = FULL_TRACE;
+        else if (t > travel)
+            expected = FULL_TRACE * (t - travel) / 60.0; // the front arrives within this minute
+        EXPECT_NEAR(node("J1").quality, expected, 0.05) << t;
+    });
+    EXPECT_EQ(steps, 90);
+    EXPECT_NEAR(imbalance(), 0.0, 1e-6 * net().qualBalance.massIn);
+}
+
+TEST_F(QualityRunTest, TraceWithoutATraceNodeTracesNothing) {
+    load(network(SINGLE_PIPE, "Duration 2:00\nHydraulic Timestep 1:00", "TRACE"));
+    ASSERT_EQ(net().option(Options::TRACE_NODE), -1);
+    run([&](int t) {
+        for (Node* n : net().nodes()) EXPECT_EQ(n->quality, 0.0) << n->name << " " << t;
+    });
+    EXPECT_EQ(net().qualBalance.massIn, 0.0);
+}
+
+TEST_F(QualityRunTest, WaterAgeGrowsWithTravelAndWithStanding) {
+    load(network(std::string(SINGLE_PIPE) +
+                     "[JUNCTIONS]\nJ2  0  0\n[PIPES]\nP2  J1  J2  500  6  100\n",
+                 "Duration 3:00\nHydraulic Timestep 0:15\nQuality Timestep 0:01", "AGE"));
+    const double travel = PIPE_VOLUME / 0.25;
+    run([&](int t) {
+        EXPECT_EQ(node("R1").quality, 0.0);
+        // The dead-end pipe holds the water it started with, ageing by the clock.
+        EXPECT_NEAR(link("P2").quality, t / 3600.0 * HOUR_OF_AGE, 1e-3) << t;
+        // Once the first parcel has crossed P1, J1 sees water as old as the travel time, or up
+        // to one one-minute step older: a parcel ages in the step it enters and in the step it
+        // leaves.
+        if (t > travel + 60.0) {
+            EXPECT_GE(node("J1").quality, travel / 3600.0 * HOUR_OF_AGE - 1e-6) << t;
+            EXPECT_LE(node("J1").quality, (travel + 60.0) / 3600.0 * HOUR_OF_AGE + 1e-6) << t;
+        }
+    });
+}
+
+TEST_F(QualityRunTest, FirstOrderDecayInATankFollowsTheExponential) {
+    load(network(R"(
+[JUNCTIONS]
+J1  0  0.1
+[TANKS]
+T1  100  20  0  40  50  0
+[PIPES]
+P1  T1  J1  1000  12  100
+[QUALITY]
+T1  1.0
+[REACTIONS]
+Tank  T1  -0.5
+)",
+                 "Duration 24:00\nHydraulic Timestep 1:00\nQuality Timestep 0:05",
+                 // Segments are merged only when their qualities are practically equal, so the
+                 // mass they carry is not rounded to the tolerance.
+                 "CHEMICAL\nTolerance 0.000001"));
+    run([&](int t) {
+        // A completely mixed tank that only drains keeps no memory of its volume.
+        const double expected = std::exp(-0.5 * t / 86400.0);
+        EXPECT_NEAR(node("T1").quality * MGL, expected, 1e-3 * expected) << t;
+    });
+    const QualityMassBalance& b = net().qualBalance;
+    const double tankVolume = 0.785398163 * 50.0 * 50.0 * 20.0; // ft^3
+    EXPECT_NEAR(b.initialMass, tankVolume / MGL, 1e-3 * b.initialMass);
+    EXPECT_GT(b.massReacted, 0.0);
+    EXPECT_GT(b.massOut, 0.0);
+    EXPECT_NEAR(imbalance(), 0.0, 1e-3 * b.initialMass);
+    EXPECT_NE(log().find("\n  Water Quality Mass Balance\n  --------------------------"),
+              std::string::npos)
+        << log();
+}
+
+TEST_F(QualityRunTest, NegativeDemandDilutesWithCleanWater) {
+    load(network(R"(
+[JUNCTIONS]
+J1  0  -0.1
+J2  0  0.35
+[RESERVOIRS]
+R1  100
+[PIPES]
+P1  R1  J1  1000  12  100
+P2  J1  J2  1000  12  100
+[QUALITY]
+R1  1.0
+)",
+                 "Duration 3:00\nHydraulic Timestep 1:00\nQuality Timestep 0:05", "CHEMICAL"));
+    double atJunctions = 0.0;
+    run([&](int) { atJunctions = massAtJunctions(); });
+    // 0.25 cfs at 1 mg/L from the reservoir and 0.1 cfs of clean water.
+    EXPECT_NEAR(node("J1").quality * MGL, 0.25 / 0.35, 1e-4);
+    EXPECT_NEAR(node("J2").quality * MGL, 0.25 / 0.35, 1e-4);
+    // J1 holds one 300 s step of the 0.35 cfs it passes on.
+    EXPECT_NEAR(atJunctions, 0.35 * 300.0 * 0.25 / 0.35 / MGL, 1e-2);
+    const QualityMassBalance& b = net().qualBalance;
+    EXPECT_NEAR(b.massIn, 0.25 * 3 * 3600 / MGL, 1e-6 * b.massIn);
+    EXPECT_NEAR(imbalance(), atJunctions, 1e-6 * b.massIn);
+}
+
+TEST_F(QualityRunTest, WaterFlowingIntoAReservoirLeavesTheNetwork) {
+    load(network(R"(
+[JUNCTIONS]
+J1  0  0.1
+[RESERVOIRS]
+R1  100
+R2  60
+[PIPES]
+P1  R1  J1  1000  12  100
+P2  J1  R2  1000  12  100
+[QUALITY]
+R1  1.0
+)",
+                 "Duration 4:00\nHydraulic Timestep 1:00\nQuality Timestep 0:05", "CHEMICAL"));
+    double atJunctions = 0.0;
+    run([&](int) { atJunctions = massAtJunctions(); });
+    ASSERT_GT(link("P2").flow, 0.0);
+    const QualityMassBalance& b = net().qualBalance;
+    EXPECT_GT(b.massOut, 0.0);
+    // What R1 supplied is stored, drawn at J1, passed into R2, or waiting at J1.
+    EXPECT_NEAR(imbalance(), atJunctions, 1e-6 * b.massIn);
+}
+
+TEST_F(QualityRunTest, MassInjectionSpreadsOverTheFlowLeavingTheSource) {
+    load(network(R"(
+[JUNCTIONS]
+J1  0  0
+J2  0  0.25
+[RESERVOIRS]
+R1  100
+[PIPES]
+P1  R1  J1  1000  12  100
+P2  J1  J2  1000  12  100
+[SOURCES]
+J1  MASS  60
+)",
+                 "Duration 3:00\nHydraulic Timestep 1:00\nQuality Timestep 0:05", "CHEMICAL"));
+    run();
+    // 60 mg/min = 1 mg/s into 0.25 cfs: 4 mg/ft^3.
+    EXPECT_NEAR(node("J2").quality, 4.0, 1e-3);
+    const QualityMassBalance& b = net().qualBalance;
+    EXPECT_NEAR(b.massIn, 1.0 * 3 * 3600, 1e-2);
+    EXPECT_NEAR(imbalance(), 0.0, 1e-6 * b.massIn);
+}
+
+TEST_F(QualityRunTest, PumpedLoopsWithATankRunToTheEndAndConserveMass) {
+    // Two loops fed through a pump, a tank that fills and drains, a daily demand pattern and
+    // controls that switch the pump: every part of the transport is exercised.
+    load(R"(
+[JUNCTIONS]
+J1  210  0
+J2  200  150  DAILY
+J3  195  120  DAILY
+J4  190  180  DAILY
+J5  185  90   DAILY
+[RESERVOIRS]
+R1  180
+[TANKS]
+T1  310  12  2  25  40  0
+[PIPES]
+P1  J1  J2  3000  14  110
+P2  J2  J3  2500  10  110
+P3  J2  J4  2500  12  110
+P4  J3  J5  2000  8   110
+P5  J4  J5  2000  10  110
+P8  J3  T1  1500  12  110
+[PUMPS]
+PU1  R1  J1  HEAD PC1
+[CURVES]
+PC1  800  150
+[PATTERNS]
+DAILY  0.6  0.5  0.5  0.6  0.8  1.1  1.3  1.4  1.3  1.2  1.1  1.0
+DAILY  1.0  1.1  1.2  1.3  1.4  1.5  1.3  1.1  0.9  0.8  0.7  0.6
+[CONTROLS]
+LINK PU1 CLOSED IF NODE T1 ABOVE 23
+LINK PU1 OPEN IF NODE T1 BELOW 8
+[QUALITY]
+R1  1.0
+[REACTIONS]
+Global Bulk  -1.0
+Global Wall  -0.5
+[MIXING]
+T1  2COMP  0.3
+[TIMES]
+Duration 48:00
+Hydraulic Timestep 1:00
+Quality Timestep 0:05
+Pattern Timestep 1:00
+[OPTIONS]
+Units GPM
+Headloss H-W
+Quality Chlorine mg/L
+Tolerance 0.000001
+[END]
+)");
+    double atJunctions = 0.0;
+    run([&](int t) {
+        for (Node* n : net().nodes())
+            EXPECT_TRUE(n->quality >= 0.0 && n->quality <= 1.0 / MGL + 1e-9) << n->name << " " << t;
+        atJunctions = massAtJunctions();
+    });
+    EXPECT_TRUE(project.isRunFinished());
+    const QualityMassBalance& b = net().qualBalance;
+    EXPECT_GT(b.massIn, 0.0);
+    EXPECT_GT(b.massReacted, 0.0);
+    // What is left is the mass standing at junctions whose through-flow changed between
+    // steps (hourly demands, the pump switching), which a step cannot resolve.
+    EXPECT_NEAR((imbalance() - atJunctions) / (b.initialMass + b.massIn), 0.0, 0.02);
+}
+
+TEST_F(QualityRunTest, ChemicalMassBalanceClosesOnBwsn1) {
+    const fs::path file = fs::path(NETWORKS_DIR) / "bwsn1.inp";
+    if (!fs::exists(file)) GTEST_SKIP() << "shared networks not available";
+    // The file holds a rules section the reader refuses, so the rest is loaded by force.
+    ASSERT_EQ(project.forceLoad(file.string()), 200);
+    ASSERT_EQ(net().option(Options::QUAL_TYPE), Options::CHEM);
+    // Fresh water of 1 mg/L from the source, decaying in pipes and tanks.
+    for (Node* n : net().nodes()) {
+        if (n->type() == Node::RESERVOIR) n->initialQuality = 1.0 / MGL;
+        if (n->type() == Node::TANK) static_cast<Tank*>(n)->bulkCoeff = -0.5;
+    }
+    for (Link* l : net().links())
+        if (l->type() == Link::PIPE) static_cast<Pipe*>(l)->bulkCoeff = -0.5;
+
+    double atJunctions = 0.0;
+    int end = 0;
+    run([&](int t) {
+        atJunctions = massAtJunctions();
+        end = t;
+    });
+    EXPECT_EQ(end, 96 * 3600);
+    for (Node* n : net().nodes()) {
+        EXPECT_GE(n->quality, 0.0) << n->name;
+        EXPECT_LE(n->quality, 1.0 / MGL + 1e-9) << n->name;
+    }
+    const QualityMassBalance& b = net().qualBalance;
+    EXPECT_GT(b.massOut, 0.0);
+    EXPECT_GT(b.massReacted, 0.0);
+    const double ratio =
+        (b.massOut + b.massReacted + b.finalMass + atJunctions) / (b.initialMass + b.massIn);
+    EXPECT_NEAR(ratio, 1.0, 0.01);
+}
+
+} // namespace

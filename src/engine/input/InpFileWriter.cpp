@@ -89,8 +89,6 @@ InpFileWriter::~InpFileWriter() {
     if (file.is_open()) file.close();
 }
 
-std::string InpFileWriter::numberText(double value) { return TextUtilities::numberText(value); }
-
 int InpFileWriter::writeFile(const std::string& path, Network* net) {
     if (!net) return 0;
     network = net;
@@ -167,7 +165,9 @@ void InpFileWriter::field(const std::string& text, int width) {
     file << std::string(static_cast<std::size_t>(std::max(1, width - length)), ' ');
 }
 
-void InpFileWriter::number(double value, int width) { field(numberText(value), width); }
+void InpFileWriter::number(double value, int width) {
+    field(TextUtilities::numberText(value), width);
+}
 
 bool InpFileWriter::isWritten(const Node* node) const { return isPresent(node); }
 
@@ -388,7 +388,7 @@ void InpFileWriter::writeStatus() {
                 // A starting speed given here is not the SPEED of the pump line, which a run
                 // does not start from.
                 field(link->name, NAME_WIDTH);
-                file << " " << numberText(link->initialSetting) << "\n";
+                file << " " << TextUtilities::numberText(link->initialSetting) << "\n";
             }
             break;
         case Link::VALVE:
@@ -453,7 +453,8 @@ void InpFileWriter::writePatterns() {
                 file << "  ";
                 field(secondsToTimeText(variable->times[static_cast<std::size_t>(i)]),
                       NUMBER_WIDTH);
-                file << numberText(variable->factors[static_cast<std::size_t>(i)]) << "\n";
+                file << TextUtilities::numberText(variable->factors[static_cast<std::size_t>(i)])
+                     << "\n";
             }
             file << "\n";
         }
@@ -502,7 +503,8 @@ void InpFileWriter::writeEnergy() {
         if (isPresent(pump->efficCurve))
             file << "PUMP  " << link->name << "  EFFIC  " << pump->efficCurve->name << "\n";
         if (pump->costPerKwh > 0.0)
-            file << "PUMP  " << link->name << "  PRICE  " << numberText(pump->costPerKwh) << "\n";
+            file << "PUMP  " << link->name << "  PRICE  "
+                 << TextUtilities::numberText(pump->costPerKwh) << "\n";
         if (isPresent(pump->costPattern))
             file << "PUMP  " << link->name << "  PATTERN  " << pump->costPattern->name << "\n";
     }
@@ -545,7 +547,7 @@ void InpFileWriter::writeMixing() {
         field(node->name, NAME_WIDTH);
         file << " ";
         field(mixingModelWords[model], NUMBER_WIDTH);
-        file << numberText(mixing.mixingFraction) << "\n";
+        file << TextUtilities::numberText(mixing.mixingFraction) << "\n";
     }
 }
 
@@ -561,12 +563,12 @@ void InpFileWriter::writeReactions() {
         if (pipe->bulkCoeff != UNSET_VALUE && pipe->bulkCoeff != bulk) {
             file << "BULK      ";
             field(link->name, NAME_WIDTH);
-            file << " " << numberText(pipe->bulkCoeff) << "\n";
+            file << " " << TextUtilities::numberText(pipe->bulkCoeff) << "\n";
         }
         if (pipe->wallCoeff != UNSET_VALUE && pipe->wallCoeff != wall) {
             file << "WALL      ";
             field(link->name, NAME_WIDTH);
-            file << " " << numberText(pipe->wallCoeff) << "\n";
+            file << " " << TextUtilities::numberText(pipe->wallCoeff) << "\n";
         }
     }
     for (const Node* node : network->nodes()) {
@@ -575,7 +577,7 @@ void InpFileWriter::writeReactions() {
         if (coefficient == UNSET_VALUE || coefficient == bulk) continue;
         file << "TANK      ";
         field(node->name, NAME_WIDTH);
-        file << " " << numberText(coefficient) << "\n";
+        file << " " << TextUtilities::numberText(coefficient) << "\n";
     }
 }
 
@@ -605,7 +607,8 @@ void InpFileWriter::writeCoordinates() {
     for (const Node* node : network->nodes()) {
         if (!isWritten(node)) continue;
         field(node->name, NAME_WIDTH);
-        file << " " << numberText(node->x) << " " << numberText(node->y) << "\n";
+        file << " " << TextUtilities::numberText(node->x) << " "
+             << TextUtilities::numberText(node->y) << "\n";
     }
 }
 
@@ -628,7 +631,8 @@ void InpFileWriter::writeBounds() {
         if (!isPresent(region) || !region->getBound(points)) continue;
         for (const Point& point : points) {
             field(region->name, NAME_WIDTH);
-            file << " " << numberText(point.x) << " " << numberText(point.y) << "\n";
+            file << " " << TextUtilities::numberText(point.x) << " "
+                 << TextUtilities::numberText(point.y) << "\n";
         }
     }
 }
@@ -702,7 +706,7 @@ void InpFileWriter::writeRegionsOfNodes() {
             if (isWritten(source)) {
                 const auto found = node->supplyFractions.find(const_cast<Node*>(source));
                 const double fraction = found == node->supplyFractions.end() ? 0.0 : found->second;
-                file << "\t" << source->name << "\t" << numberText(fraction);
+                file << "\t" << source->name << "\t" << TextUtilities::numberText(fraction);
             }
             file << "\n";
         }

@@ -20,9 +20,6 @@ public:
     // in which case a file already at the path is left as it was.
     int writeFile(const std::string& path, Network* network);
 
-    // A real number as the file holds it: fixed-point with 4 decimals, or more when 4 would not
-    // give the value back.
-    static std::string numberText(double value);
 
 private:
     void writeNetwork();

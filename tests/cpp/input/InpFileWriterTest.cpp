@@ -15,6 +15,7 @@
 #include "Curve.h"
 #include "Emitter.h"
 #include "InpFileWriter.h"
+#include "TextUtilities.h"
 #include "Junction.h"
 #include "Network.h"
 #include "Pattern.h"
@@ -137,7 +138,7 @@ TEST_F(InpFileWriterTest, NumbersKeepTheDigitsThatReadBack) {
         {-1e20, "-100000000000000000000.0000"},
         {1.0 / 3.0, "0.3333333333"},
     };
-    for (const auto& c : cases) EXPECT_EQ(InpFileWriter::numberText(c.value), c.text) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(TextUtilities::numberText(c.value), c.text) << c.value;
 }
 
 TEST_F(InpFileWriterTest, NoNetworkWritesNothing) {

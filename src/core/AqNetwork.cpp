@@ -712,7 +712,13 @@ std::string AqNetwork::getUnits(int quantity) const {
     return unitsView->name(checkedQuantity(quantity));
 }
 
-void AqNetwork::loadSnapshot(int period) { network()->setResultIndex(period); }
+void AqNetwork::loadSnapshot(int period) {
+    ::Network* net = network();
+    const std::size_t stored = resultStore ? resultStore->periodCount() : 0;
+    if (period != -1 && (period < 0 || static_cast<std::size_t>(period) >= stored))
+        throw std::out_of_range("invalid vector<T> subscript");
+    net->setResultIndex(period);
+}
 
 namespace {
 

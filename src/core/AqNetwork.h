@@ -146,6 +146,9 @@ public:
     double ucf(int quantity) const;
     std::string getUnits(int quantity) const;
 
+    // The period that the element result getters read; -1 selects none (every result reads 0).
+    // A period that the last run did not record raises std::out_of_range "invalid vector<T>
+    // subscript" (Python IndexError), so that no missing period reads as a result of zeros.
     void loadSnapshot(int period);
 
     // `skipped` nodes keep their demand; they must be wrappers of this network.

@@ -25,9 +25,11 @@ void AqTank::setMaxHead(double value) {
 }
 double AqTank::diameter() const { return engineTank()->diameter * factor(AqUnits::LENGTH); }
 void AqTank::setDiameter(double value) { engineTank()->diameter = value / factor(AqUnits::LENGTH); }
-double AqTank::minVolume() const { return engineTank()->minimumVolume * factor(AqUnits::VOLUME); }
+double AqTank::minVolume() const {
+    return engineTank()->givenMinimumVolume * factor(AqUnits::VOLUME);
+}
 void AqTank::setMinVolume(double value) {
-    engineTank()->minimumVolume = value / factor(AqUnits::VOLUME);
+    engineTank()->givenMinimumVolume = value / factor(AqUnits::VOLUME);
 }
 
 double AqTank::bulkCoefficient() const { return engineTank()->bulkCoeff; }

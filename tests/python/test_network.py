@@ -714,9 +714,8 @@ def test_load_snapshot_selects_the_period_of_the_result_getters(wired):
     n.load_snapshot(2)
     assert j1.head == pytest.approx(snap.node_results(2).at(0).head)
     assert n.link("P1").flow == pytest.approx(snap.link_results(2).at(0).flow)
-    for period in (-1, 99):
-        n.load_snapshot(period)
-        assert j1.head == 0 and j1.actual_demand == 0 and n.link("P1").flow == 0
+    n.load_snapshot(-1)
+    assert j1.head == 0 and j1.actual_demand == 0 and n.link("P1").flow == 0
 
 
 def demands_of(n):

@@ -429,7 +429,7 @@ def test_results_of_the_chosen_period(write_inp):
     assert j1.actual_demand == pytest.approx(7.5, rel=1e-3)
     assert j1.full_demand == pytest.approx(j1.actual_demand)
     assert j1.head > j1.elevation
-    net.load_snapshot(99)
+    net.load_snapshot(-1)
     assert (j1.head, j1.actual_demand) == (0.0, 0.0)
 
 
@@ -450,3 +450,61 @@ def test_a_demand_that_spreading_gives_a_new_junction_is_listed(network):
     assert list(junction.demands)[0].time_pattern is None
     # the demand objects that existed stay valid
     assert before.base_demand > 5.0
+
+
+# A tank that drains to its minimum level while the reservoir feeds the junction; the control
+# level lies below the minimum level, so the control can never act.
+DRAINING_TANK = """
+[JUNCTIONS]
+J1  50  500
+[RESERVOIRS]
+R1  90
+[TANKS]
+T1  100  10  5  30  20  0
+[PIPES]
+P1  T1  J1  1000  12  100
+P2  R1  J1  1000  12  100
+[CONTROLS]
+LINK P1 CLOSED IF NODE T1 BELOW 3
+[TIMES]
+DURATION 12:00
+HYDRAULIC TIMESTEP 1:00
+[OPTIONS]
+UNITS GPM
+"""
+
+
+def run_results(p):
+    assert p.run_simulation() == 0
+    s = p.snapshot()
+    rows = []
+    k = 0
+    while True:
+        try:
+            nodes, links = s.node_results(k), s.link_results(k)
+        except IndexError:
+            break
+        rows.append(([r.head for r in nodes], [(r.flow, r.status) for r in links]))
+        k += 1
+    return rows
+
+
+def test_a_saved_tank_keeps_its_given_minimum_volume(write_inp, tmp_path):
+    p = d.project()
+    assert p.load(write_inp(DRAINING_TANK)) == 0
+    original = run_results(p)
+    t1 = p.network().node("T1")
+    assert t1.min_volume == 0.0, "0 means the volume below the minimum level, also after a run"
+    # the tank did reach its minimum level: 100 + 5 ft
+    assert min(heads[2] for heads, _ in original) == pytest.approx(105.0, abs=1e-6)
+    saved = tmp_path / "saved.inp"
+    assert p.save(str(saved)) == 0
+    q = d.project()
+    assert q.load(str(saved)) == 0
+    assert q.network().node("T1").min_volume == 0.0
+    again = run_results(q)
+    assert len(again) == len(original) == 13
+    for (heads, links), (heads2, links2) in zip(original, again):
+        assert heads2 == pytest.approx(heads, abs=1e-4)
+        assert [s for _, s in links2] == [s for _, s in links]
+        assert [f for f, _ in links2] == pytest.approx([f for f, _ in links], abs=1e-3)

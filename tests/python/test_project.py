@@ -1,6 +1,8 @@
 """The module, the project and the project proxy: codes of every project operation."""
 
 import gc
+import os
+import pathlib
 
 import pytest
 
@@ -198,3 +200,72 @@ def test_clearing_the_network_makes_held_results_stale(example_inp):
     p.network().clear()
     with pytest.raises(RuntimeError, match="no longer valid"):
         result.pressure
+
+
+def test_no_spelling_of_a_file_of_the_project_is_written_over(write_inp, tmp_path):
+    text = "[TITLE]\nkeep me\n"
+    inp = pathlib.Path(write_inp(text))
+    (tmp_path / "link.inp").symlink_to(inp)
+    p = dadoruvudar.project()
+    assert p.load(str(inp)) == 0
+    for name in (str(tmp_path / "." / "net.inp"), str(tmp_path / "link.inp"),
+                 os.path.relpath(inp)):
+        assert p.open_output(name) == 301, name
+        assert p.open_report(name) == 301, name
+    assert inp.read_text() == text
+    report, results = tmp_path / "report.txt", tmp_path / "out.bin"
+    assert p.open_report(str(report)) == 0
+    assert p.open_output(str(results)) == 0
+    banner = report.read_text()
+    assert p.save(str(tmp_path / "." / "report.txt")) == 301
+    assert p.save(str(tmp_path / "." / "out.bin")) == 301
+    assert report.read_text() == banner
+    assert p.save(str(tmp_path / "link.inp")) == 0, "saving over the loaded input is allowed"
+    assert (tmp_path / "link.inp").is_symlink()
+
+
+@pytest.mark.parametrize(
+    "text, code, nodes",
+    [
+        ("; only comments\n\n", 0, 0),
+        ("J1 10\nJ2 20\n", 200, 0),  # data without any header is no input file
+        ("\ufeff[JUNCTIONS]\nJ1 10\n", 0, 1),  # a byte-order mark before the first header
+    ],
+)
+def test_what_a_load_reads(tmp_path, text, code, nodes):
+    p = dadoruvudar.project()
+    path = tmp_path / "net.inp"
+    path.write_text(text, encoding="utf-8")
+    assert p.load(str(path)) == code
+    assert p.network().count(dadoruvudar.element.element_type.NODE) == nodes
+
+
+def test_a_folder_is_no_input_file(tmp_path):
+    p = dadoruvudar.project()
+    assert p.load(str(tmp_path)) == 302
+    assert p.force_load(str(tmp_path)) == 302
+
+
+@pytest.mark.parametrize(
+    "text, kept",
+    [
+        ("[JUNCTIONS]\nJ1 10\nJ1 20\n[RESERVOIRS]\nR1 50\n[PIPES]\nP1 R1 J1 100 10 100\n", False),
+        ("[JUNK]\n[JUNCTIONS]\nJ1 10\n[RESERVOIRS]\nR1 50\n[PIPES]\nP1 R1 J1 100 10 100\n", False),
+        ("[JUNCTIONS]\nJ1 x\n[RESERVOIRS]\nR1 50\n[PIPES]\nP1 R1 J1 100 10 100\n", True),
+    ],
+    ids=["duplicate name", "unknown header", "bad number"],
+)
+def test_force_load_keeps_a_network_only_after_faults_of_the_property_pass(write_inp, tmp_path,
+                                                                           text, kept):
+    p = dadoruvudar.project()
+    assert p.force_load(write_inp(text)) == 200
+    net = p.network()
+    saved = tmp_path / "saved.inp"
+    if kept:
+        assert net.node("R1").elevation == 50.0
+        assert p.save(str(saved)) == 0
+        return
+    assert net.count(dadoruvudar.element.element_type.NODE) == 0
+    assert net.count(dadoruvudar.element.element_type.LINK) == 0
+    assert p.save(str(saved)) == 308
+    assert not saved.exists()

@@ -246,3 +246,29 @@ def test_results_read_the_values_the_run_recorded(example_inp):
         for link, r in zip(n.links, s.link_results(k)):
             assert r.flow == pytest.approx(link.flow)
             assert r.headLoss == pytest.approx(link.headLoss)
+
+
+def test_load_snapshot_of_a_period_that_was_not_recorded_raises(example_inp):
+    p = d.project()
+    assert p.load(example_inp) == 0
+    n = p.network()
+    # no run yet: no period exists
+    with pytest.raises(IndexError, match="invalid vector<T> subscript"):
+        n.load_snapshot(0)
+    n.load_snapshot(-1)
+    p.run_simulation()
+    n = p.network()
+    n.load_snapshot(24)
+    assert n.node("J2").head > 0
+    for period in (25, 99, -2):
+        with pytest.raises(IndexError, match="invalid vector<T> subscript"):
+            n.load_snapshot(period)
+    # -1 selects no period: every result reads 0
+    n.load_snapshot(-1)
+    assert n.node("J2").head == 0 and n.link("P1").flow == 0
+    # a step-by-step run counts the periods it has recorded so far
+    assert p.init_solver(True) == 0
+    assert p.run_solver(0) == 0
+    n.load_snapshot(0)
+    with pytest.raises(IndexError):
+        n.load_snapshot(1)

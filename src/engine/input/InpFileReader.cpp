@@ -1,7 +1,9 @@
 #include "InpFileReader.h"
 
 #include <exception>
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 #include "Errors.h"
 #include "InpSection.h"
@@ -15,15 +17,33 @@ namespace {
 
 const char* const WHITE_SPACE = " \t\n\r\v\f";
 
+// Editors that save as UTF-8 may put these three bytes before the first line; they are not part
+// of the first header.
+const std::string BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+std::string firstWordOf(const std::string& line) {
+    const std::size_t start = line.find_first_not_of(WHITE_SPACE);
+    if (start == std::string::npos) return "";
+    const std::size_t end = line.find_first_of(WHITE_SPACE, start);
+    return line.substr(start, end == std::string::npos ? end : end - start);
+}
+
 } // namespace
 
 void InpFileReader::readFile(const std::string& path, Network* network) {
     section = InpSection::NONE;
+    propertyPassRan = false;
+    // A folder opens as a stream that reads nothing, and a device or a pipe cannot be read
+    // twice: neither is an input file.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw FileError(FileError::CANNOT_OPEN_INPUT_FILE);
     std::ifstream file(path);
     if (!file.is_open()) throw FileError(FileError::CANNOT_OPEN_INPUT_FILE);
     try {
         ObjectParser objectParser(network);
         parseFile(file, &objectParser);
+        propertyPassRan = true;
         PropertyParser propertyParser(network);
         parseFile(file, &propertyParser);
     } catch (HXerror& error) {
@@ -46,15 +66,22 @@ void InpFileReader::parseFile(std::ifstream& file, InputParser* parser) {
     Network* network = parser->getNetwork();
 
     std::string line;
+    bool firstLine = true;
+    bool headerSeen = false;
+    std::string firstDataLine; // of a file without headers so far
     while (std::getline(file, line)) {
+        if (firstLine && line.compare(0, BYTE_ORDER_MARK.size(), BYTE_ORDER_MARK) == 0)
+            line.erase(0, BYTE_ORDER_MARK.size());
+        firstLine = false;
         trimLine(line);
         const std::size_t start = line.find_first_not_of(WHITE_SPACE);
         if (start == std::string::npos) continue;
         try {
             if (line[start] == '[') {
-                const std::size_t end = line.find_first_of(WHITE_SPACE, start);
-                findSection(line.substr(start, end == std::string::npos ? end : end - start));
+                headerSeen = true;
+                findSection(firstWordOf(line));
             } else {
+                if (!headerSeen && firstDataLine.empty()) firstDataLine = line;
                 parser->parseLine(line, section);
             }
         } catch (HXerror& error) {
@@ -72,7 +99,16 @@ void InpFileReader::parseFile(std::ifstream& file, InputParser* parser) {
             reportError(error, line, network);
         }
     }
-    if (errorCount > 0) throw InputError(InputError::ERRORS_IN_INPUT_DATA, "");
+    // Data without any header is no network input file, whatever it is; an empty network
+    // would hide that.
+    if (!headerSeen && !firstDataLine.empty()) {
+        InputError error(InputError::INVALID_KEYWORD, firstWordOf(firstDataLine));
+        reportError(error, firstDataLine, network);
+    }
+    if (errorCount > 0) {
+        reportCountedFaults(network);
+        throw InputError(InputError::ERRORS_IN_INPUT_DATA, "");
+    }
 }
 
 void InpFileReader::findSection(const std::string& word) {
@@ -82,9 +118,12 @@ void InpFileReader::findSection(const std::string& word) {
 }
 
 // The log shows the error, where it was met and the line itself; an input error also carries
-// them for whoever reads the observer's copy.
+// them for whoever reads the observer's copy. Past the first faults of a code only the count
+// grows, so that a file of a million faulty lines costs no more memory than a good file of its
+// size.
 void InpFileReader::reportError(HXerror& error, const std::string& line, Network* network) {
     ++errorCount;
+    if (++faultsByCode[error.code] > KEPT_FAULTS_PER_CODE) return;
     if (!network) return;
     const bool inSection = section >= 0 && section < InpSection::SECTION_COUNT;
     network->msgLog << error.fullText;
@@ -99,4 +138,14 @@ void InpFileReader::reportError(HXerror& error, const std::string& line, Network
         inputError->line = line;
     }
     error.notify(network);
+}
+
+// One closing line for each code whose faults were not all kept.
+void InpFileReader::reportCountedFaults(Network* network) const {
+    if (!network) return;
+    for (const auto& [code, count] : faultsByCode) {
+        if (count <= KEPT_FAULTS_PER_CODE) continue;
+        network->msgLog << "\n... and " << count - KEPT_FAULTS_PER_CODE << " more input errors "
+                        << code << "\n";
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <string>
 
 class HXerror;
@@ -16,10 +17,17 @@ class InpFileReader {
 public:
     InpFileReader() = default;
 
-    // Reads the whole file or throws: FileError 302 when it cannot be opened, InputError 200
-    // when a pass met faulty lines (the properties are read only after an object pass without
-    // faults).
+    // Faults of one code that are logged and kept in full; the rest of that code are counted.
+    static constexpr int32_t KEPT_FAULTS_PER_CODE = 100;
+
+    // Reads the whole file or throws: FileError 302 when it is not a regular file that can be
+    // opened, InputError 200 when a pass met faulty lines (the properties are read only after
+    // an object pass without faults).
     void readFile(const std::string& path, Network* network);
+
+    // Whether the property pass ran: false after faults in the object pass, when no element
+    // holds more than its defaults.
+    bool propertiesWereRead() const { return propertyPassRan; }
 
     // Cuts a line at its first ";" and removes the trailing blanks, tabs and line ends.
     static void trimLine(std::string& line);
@@ -31,7 +39,10 @@ public:
 private:
     void findSection(const std::string& word);
     void reportError(HXerror& error, const std::string& line, Network* network);
+    void reportCountedFaults(Network* network) const;
 
     int32_t errorCount = 0; // faulty lines of this load, over both passes
     int32_t section = -1;   // InpSection code of the lines being read
+    bool propertyPassRan = false;
+    std::map<int, int32_t> faultsByCode; // faulty lines of this load by error code
 };

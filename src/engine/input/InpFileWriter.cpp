@@ -1,6 +1,7 @@
 #include "InpFileWriter.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,54 +69,80 @@ const Curve* gpvCurve(const Network& network, const Valve* valve) {
     return isPresent(curve) ? curve : nullptr;
 }
 
+// The file that a save replaces: symbolic links are followed to the file they name, so that a
+// link stays a link. Empty when the links go round in a circle or cannot be read.
+std::string followLinks(const std::string& path) {
+    namespace fs = std::filesystem;
+    constexpr int MAX_LINKS = 40; // as many as the system itself follows
+    fs::path target = path;
+    for (int hop = 0; hop <= MAX_LINKS; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(target, ec))) return target.string();
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec) return "";
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return "";
+}
+
 // A new empty file next to the target, so that the finished file can replace the target in one
-// step. False when the folder does not allow it.
-bool makeSiblingFile(const std::string& path, std::string& name) {
+// step: its descriptor, or -1 when the folder does not allow it.
+int makeSiblingFile(const std::string& path, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = path + ".~" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return true;
-        }
-        if (errno != EEXIST) return false;
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) return -1;
     }
-    return false;
+    return -1;
+}
+
+// False when any part of the text did not reach the file (a full disk, a size limit).
+bool writeAll(int fd, const std::string& text) {
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
 }
 
 } // namespace
 
-InpFileWriter::~InpFileWriter() {
-    if (file.is_open()) file.close();
-}
-
 int InpFileWriter::writeFile(const std::string& path, Network* net) {
     if (!net) return 0;
     network = net;
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const bool targetExists = fs::exists(path, ec);
-    // Replacing a file by renaming would slip past its own write protection.
-    if (targetExists && (fs::is_directory(path, ec) || ::access(path.c_str(), W_OK) != 0)) return 1;
-
-    std::string temporary;
-    if (!makeSiblingFile(path, temporary)) return 1;
-    file.clear();
-    file.open(temporary, std::ios::out | std::ios::trunc);
-    if (!file.is_open()) {
-        std::remove(temporary.c_str());
+    const std::string target = followLinks(path);
+    if (target.empty()) return 1;
+    struct stat existing {};
+    const bool targetExists = ::stat(target.c_str(), &existing) == 0;
+    // Only a regular file is replaced; renaming over it would also slip past its own write
+    // protection, so a protected file is refused too.
+    if (targetExists && (!S_ISREG(existing.st_mode) || ::access(target.c_str(), W_OK) != 0))
         return 1;
-    }
+
+    file.str("");
+    file.clear();
     file.imbue(std::locale::classic());
     file << std::left;
     writeNetwork();
-    file.close();
-    bool ok = !file.fail();
-    if (ok && targetExists) {
-        fs::permissions(temporary, fs::status(path, ec).permissions(), ec);
-        ok = !ec;
-    }
-    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!file) return 1;
+    const std::string text = file.str();
+    file.str("");
+
+    std::string temporary;
+    const int fd = makeSiblingFile(target, temporary);
+    if (fd < 0) return 1;
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    if (ok && targetExists) ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ok = std::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) std::remove(temporary.c_str());
     return ok ? 0 : 1;
 }
@@ -242,7 +269,7 @@ void InpFileWriter::writeTanks() {
         number((tank->minimumHead - tank->elevation) * lengthUcf, NUMBER_WIDTH);
         number((tank->maximumHead - tank->elevation) * lengthUcf, NUMBER_WIDTH);
         number(tank->diameter * lengthUcf, NUMBER_WIDTH);
-        number(tank->minimumVolume * network->ucf(Units::VOLUME), NUMBER_WIDTH);
+        number(tank->givenMinimumVolume * network->ucf(Units::VOLUME), NUMBER_WIDTH);
         file << nameOf(tank->volumeCurve) << "\n";
     }
 }

@@ -2,7 +2,7 @@
 // in user units, so that reading the file again gives the same network.
 #pragma once
 
-#include <fstream>
+#include <sstream>
 #include <string>
 
 class Link;
@@ -12,14 +12,14 @@ class Node;
 class InpFileWriter {
 public:
     InpFileWriter() = default;
-    ~InpFileWriter();
     InpFileWriter(const InpFileWriter&) = delete;
     InpFileWriter& operator=(const InpFileWriter&) = delete;
 
     // 0 when written (or when there is no network); 1 when the file could not be written whole,
-    // in which case a file already at the path is left as it was.
+    // in which case a file already at the path is left as it was. A symbolic link is followed
+    // and the file it names replaced; anything at the path that is not a regular file (a
+    // folder, a device, a pipe, a socket) is refused and left alone.
     int writeFile(const std::string& path, Network* network);
-
 
 private:
     void writeNetwork();
@@ -63,5 +63,7 @@ private:
     bool isWritten(const Node* node) const;
 
     Network* network = nullptr; // borrowed
-    std::ofstream file;
+    // The whole text is made first and then written in one go, so that every write to the disk
+    // can be checked and a failure leaves the target alone.
+    std::ostringstream file;
 };

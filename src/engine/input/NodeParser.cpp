@@ -68,7 +68,7 @@ void NodeParser::parseTankData(Network* network, Node* node, const Fields& field
     tank->minimumHead = elevation + value[3];
     tank->maximumHead = elevation + value[4];
     tank->diameter = value[5];
-    tank->minimumVolume = value[6];
+    tank->givenMinimumVolume = value[6];
     if (fields.size() > 7 && !isNone(fields[7])) tank->volumeCurve = curve(*network, fields[7]);
 }
 

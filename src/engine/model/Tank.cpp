@@ -28,7 +28,8 @@ void Tank::convertUnits(Network* network) {
     diameter /= lengthFactor;
     area = diameter * PI * diameter * 0.25;
     elevation /= network->ucf(Units::LENGTH);
-    minimumVolume /= network->ucf(Units::VOLUME);
+    givenMinimumVolume /= network->ucf(Units::VOLUME);
+    minimumVolume = givenMinimumVolume;
     initialQuality /= network->ucf(Units::CONCEN);
     if (bulkCoeff == UNSET_VALUE) bulkCoeff = network->option(Options::BULK_COEFF);
 }
@@ -39,6 +40,9 @@ void Tank::initialize(Network*) {
     quality = initialQuality;
     head = initialHead;
     pastHead = initialHead;
+    // Worked out afresh from the given value at every initialisation, so that a changed level
+    // or shape takes effect and the given value itself is never replaced.
+    minimumVolume = givenMinimumVolume;
     if (volumeCurve) {
         area = curveArea(initialHead);
         minimumVolume = findVolume(minimumHead);

@@ -40,10 +40,13 @@ public:
     double minimumHead = 0.0;       // ft
     double maximumHead = 0.0;       // ft
     double diameter = 0.0;          // ft, of a cylindrical tank
-    double minimumVolume = 0.0;     // ft^3, at the minimum head
+    // ft^3 at the minimum head as the input or the user gave it; 0 means the volume below the
+    // minimum level. This is what is saved and shown, so that a saved tank loads the same.
+    double givenMinimumVolume = 0.0;
     double bulkCoeff = UNSET_VALUE; // bulk reaction rate coefficient, per day as given
     Curve* volumeCurve = nullptr;   // volume against level in user units; null: cylindrical
     TankMixing mixing;
+    double minimumVolume = 0.0; // ft^3, at the minimum head, as the run uses it
     double maximumVolume = 0.0; // ft^3, at the maximum head
     double volume = 0.0;        // ft^3
     double area = 0.0;          // ft^2, current surface area

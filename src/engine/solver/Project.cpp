@@ -1,8 +1,12 @@
 #include "Project.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <locale>
+#include <system_error>
 
 #include "InpFileReader.h"
 #include "InpFileWriter.h"
@@ -11,11 +15,22 @@
 
 namespace {
 
-// File names are the same when they match letter by letter without regard to case. Empty names
-// are never the same as each other: an unset report or results name must not block a load.
-bool sameFileName(const std::string& a, const std::string& b) {
+// Two names are of the same file when they match letter by letter without regard to case, or
+// when they reach the same file by other spellings ("dir/./net.inp", a relative name, a link):
+// the same device and inode when both exist, else the same canonical path. Empty names are never
+// the same as each other: an unset report or results name must not block a load.
+bool sameFile(const std::string& a, const std::string& b) {
     if (a.empty() || b.empty()) return false;
-    return a.size() == b.size() && TextUtilities::matchNoCase(a, b);
+    if (a.size() == b.size() && TextUtilities::matchNoCase(a, b)) return true;
+    struct stat first {};
+    struct stat second {};
+    if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    std::error_code ea;
+    std::error_code eb;
+    const std::filesystem::path ca = std::filesystem::weakly_canonical(a, ea);
+    const std::filesystem::path cb = std::filesystem::weakly_canonical(b, eb);
+    return !ea && !eb && ca == cb;
 }
 
 std::string modelOptionsOf(const Network& network) {
@@ -57,15 +72,17 @@ int Project::loadFile(const std::string& inpFileName, bool force) {
     int code = 0;
     try {
         clear();
-        if (sameFileName(inpFileName, rptFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
-        if (sameFileName(inpFileName, outFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
+        if (sameFile(inpFileName, rptFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
+        if (sameFile(inpFileName, outFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
         inpFile = inpFileName;
+        InpFileReader reader;
         try {
-            InpFileReader reader;
             reader.readFile(inpFileName, &network);
         } catch (InputError& error) {
-            if (!force) throw;
-            // A forced load keeps whatever could be read and finishes the network with it.
+            // A forced load keeps whatever could be read and finishes the network with it, but
+            // only once the properties were read: after a fault in the object pass every element
+            // would hold its defaults, a network that runs and saves as if it were the file.
+            if (!force || !reader.propertiesWereRead()) throw;
             code = handle(error);
         }
         networkEmpty = false;
@@ -74,13 +91,26 @@ int Project::loadFile(const std::string& inpFileName, bool force) {
         network.options.adjustOptions();
         network.generateRegionNodes();
     } catch (HXerror& error) {
-        return handle(error);
+        code = handle(error);
+        // What a failed load had read is in the file's units and may be incomplete: nothing of
+        // it is kept, so that no run, edit or save can take it for the file. The message log
+        // and the error list keep what went wrong.
+        network.clear();
+        networkEmpty = true;
+        return code;
     }
     return code;
 }
 
 int Project::save(const std::string& fileName) {
     try {
+        // Without a loaded network there is nothing to save; an empty file would read back as a
+        // valid, empty network.
+        if (networkEmpty) throw FileError(FileError::CANNOT_WRITE_TO_OUTPUT_FILE);
+        // Saving over the loaded input file is allowed (the file is replaced in one step), but
+        // not over this project's results or report.
+        if (sameFile(fileName, outFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
+        if (sameFile(fileName, rptFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
         InpFileWriter writer;
         if (writer.writeFile(fileName, &network) != 0)
             throw FileError(FileError::CANNOT_WRITE_TO_OUTPUT_FILE);
@@ -232,8 +262,9 @@ int Project::openOutput(const std::string& fileName) {
         outputFile.close();
         outputFileOpened = false;
         const std::string name = fileName.empty() ? tempFile : fileName;
-        // Writing results over the input file would destroy it.
-        if (sameFileName(name, inpFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
+        // Writing results over the input file or the report would destroy it.
+        if (sameFile(name, inpFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
+        if (sameFile(name, rptFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
         outFile = name;
         if (outputFile.open(outFile, this) != 0)
             throw FileError(FileError::CANNOT_OPEN_OUTPUT_FILE);
@@ -259,8 +290,8 @@ void Project::closeOutput() { outputFile.close(); }
 int Project::openReport(const std::string& fileName) {
     try {
         closeReport();
-        if (sameFileName(fileName, inpFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
-        if (sameFileName(fileName, outFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
+        if (sameFile(fileName, inpFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
+        if (sameFile(fileName, outFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
         rptStream.clear();
         // The locale is set while nothing is pending; the report reads the same everywhere.
         rptStream.imbue(std::locale::classic());

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -90,6 +93,93 @@ TEST_F(InpFileFormat, UnknownHeaderBeforeAnySectionIsLoggedAsALineOfTheFile) {
 TEST_F(InpFileFormat, DataBeforeAnyHeaderIsIgnored) {
     EXPECT_EQ(read("J1 100 5\nLINK P1 OPEN\n[JUNCTIONS]\nJ2 10\n"), 0);
     EXPECT_EQ(network->count(Element::NODE), 1);
+}
+
+TEST_F(InpFileFormat, DataWithoutAnyHeaderIs203WithTheFirstWord) {
+    // Comments and blank lines alone are an empty network; one data line without any header is
+    // no input file. Data before a first header stays ignored.
+    struct Case {
+        const char* text;
+        int code;
+        const char* token; // of the one fault, "" when there is none
+    };
+    const Case cases[] = {
+        {"; only a comment\n\n", 0, ""},
+        {"J1 10\n", 200, "J1"},
+        {"; a comment\n\t  PUMP1 J1 J2 ; more\nJ1 10\n", 200, "PUMP1"},
+        {"J1 10\n[JUNCTIONS]\nJ2 20\n", 0, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(read(c.text), c.code) << c.text;
+        const auto list = faults();
+        if (c.code == 0) {
+            EXPECT_TRUE(list.empty()) << c.text;
+            continue;
+        }
+        ASSERT_EQ(list.size(), 1u) << c.text;
+        EXPECT_EQ(list[0]->code, 203) << c.text;
+        EXPECT_EQ(list[0]->token, c.token) << c.text;
+        EXPECT_NE(
+            log().find(std::string("INVALID KEYWORD ") + c.token + " at following line of file:\n"),
+            std::string::npos)
+            << log();
+    }
+}
+
+TEST_F(InpFileFormat, LeadingByteOrderMarkIsIgnored) {
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const std::string& text :
+         {bom + "[JUNCTIONS]\nJ1 10\n", bom + "[JUNCTIONS]\r\nJ1 10\r\n"}) {
+        EXPECT_EQ(read(text), 0);
+        ASSERT_NE(network->findNode("J1"), nullptr) << "the first section was read";
+        EXPECT_DOUBLE_EQ(network->findNode("J1")->elevation, 10.0);
+    }
+    // Only at the very start: elsewhere the bytes are part of the line.
+    EXPECT_EQ(read("[JUNCTIONS]\n" + bom + "[PIPES]\n"), 200);
+    EXPECT_EQ(firstFault(), 202) << "a junction line without elevation";
+}
+
+TEST_F(InpFileFormat, WhatIsNotARegularFileIs302) {
+    std::filesystem::create_directories(folder / "folder.inp");
+    const std::string fifo = (folder / "fifo.inp").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {(folder / "folder.inp").string(), fifo}) {
+        Network net;
+        InpFileReader reader;
+        try {
+            reader.readFile(path, &net);
+            ADD_FAILURE() << path << " was read";
+        } catch (FileError& error) {
+            EXPECT_EQ(error.code, 302) << path;
+        }
+    }
+}
+
+TEST_F(InpFileFormat, FaultsBeyondTheFirstHundredOfACodeAreOnlyCounted) {
+    // 250 duplicate junctions (204) and 3 unknown headers (203).
+    std::string text = "[JUNCTIONS]\nJ1 10\n";
+    for (int i = 0; i < 250; ++i) text += "J1 10\n";
+    text += "[XYZ]\n[XYZ]\n[XYZ]\n";
+    EXPECT_EQ(read(text), 200);
+    int duplicates = 0, keywords = 0;
+    for (const InputError* fault : faults()) {
+        if (fault->code == 204) ++duplicates;
+        if (fault->code == 203) ++keywords;
+    }
+    EXPECT_EQ(duplicates, InpFileReader::KEPT_FAULTS_PER_CODE);
+    EXPECT_EQ(keywords, 3);
+    const std::string messages = log();
+    auto occurrences = [&](const std::string& piece) {
+        int n = 0;
+        for (auto at = messages.find(piece); at != std::string::npos;
+             at = messages.find(piece, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(occurrences("*** INPUT ERROR 204"), 100);
+    EXPECT_EQ(occurrences("*** INPUT ERROR 203"), 3);
+    EXPECT_EQ(occurrences("\n... and 150 more input errors 204\n"), 1) << messages;
+    EXPECT_EQ(occurrences("more input errors 203"), 0);
 }
 
 TEST_F(InpFileFormat, CommentsTrailingBlanksAndCarriageReturnsAreCut) {

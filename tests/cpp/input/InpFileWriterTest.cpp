@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cmath>
 #include <filesystem>
@@ -388,6 +392,87 @@ TEST_F(InpFileWriterTest, FailedSaveLeavesTheTargetAlone) {
     EXPECT_EQ(files, 0);
 }
 
+TEST_F(InpFileWriterTest, SaveWritesThroughLinksAndRefusesWhatIsNotAFile) {
+    ASSERT_EQ(load(project, TINY_NETWORK), 0);
+    const std::string expected = save(project, "expected.inp");
+    ASSERT_FALSE(expected.empty());
+
+    // A link, a link to a link, and a link to a file not yet made: the file named is written
+    // and the links stay links.
+    std::ofstream(path("target.inp")) << "old text";
+    fs::create_symlink("target.inp", folder / "link.inp");
+    fs::create_symlink(folder / "link.inp", folder / "link2.inp");
+    fs::create_directories(folder / "sub");
+    fs::create_symlink("../new.inp", folder / "sub" / "dangling.inp");
+    for (const char* name : {"link.inp", "link2.inp"}) {
+        std::ofstream(path("target.inp")) << "old text";
+        EXPECT_EQ(project.save(path(name)), 0) << name;
+        EXPECT_TRUE(fs::is_symlink(folder / name)) << name;
+        EXPECT_EQ(read(path("target.inp")), expected) << name;
+    }
+    EXPECT_EQ(project.save(path("sub/dangling.inp")), 0);
+    EXPECT_TRUE(fs::is_symlink(folder / "sub" / "dangling.inp"));
+    EXPECT_EQ(read(path("new.inp")), expected);
+    // Links in a circle name no file.
+    fs::create_symlink("loop-b.inp", folder / "loop-a.inp");
+    fs::create_symlink("loop-a.inp", folder / "loop-b.inp");
+    EXPECT_EQ(project.save(path("loop-a.inp")), 308);
+    EXPECT_TRUE(fs::is_symlink(folder / "loop-a.inp"));
+
+    // A pipe, and a link to a folder: refused and left as they were.
+    ASSERT_EQ(::mkfifo(path("fifo.inp").c_str(), 0600), 0);
+    EXPECT_EQ(project.save(path("fifo.inp")), 308);
+    EXPECT_TRUE(fs::is_fifo(folder / "fifo.inp"));
+    fs::create_directory_symlink("sub", folder / "folder-link.inp");
+    EXPECT_EQ(project.save(path("folder-link.inp")), 308);
+    EXPECT_TRUE(fs::is_symlink(folder / "folder-link.inp"));
+    EXPECT_TRUE(fs::is_directory(folder / "sub"));
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos)
+            << entry.path() << " is a scratch file left behind";
+}
+
+// A write that stops short (here at a file size limit, as on a full disk) fails the save, and
+// the file that was there stays whole.
+TEST_F(InpFileWriterTest, SaveThatCannotWriteEverythingLeavesTheTargetAlone) {
+    ASSERT_EQ(load(project, TINY_NETWORK), 0);
+    std::ofstream(path("kept.inp")) << "old text";
+    ::rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ::rlimit limited = previous;
+    limited.rlim_cur = 64; // bytes: far less than the network's text
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const int code = project.save(path("kept.inp"));
+    const int fresh = project.save(path("fresh.inp"));
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(code, 308);
+    EXPECT_EQ(fresh, 308);
+    EXPECT_EQ(read(path("kept.inp")), "old text");
+    EXPECT_FALSE(fs::exists(folder / "fresh.inp"));
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos)
+            << entry.path() << " is a scratch file left behind";
+}
+
+// A minimum volume of 0 means the volume below the minimum level; the run works that volume out,
+// but the saved file keeps the 0, so that a level control below the minimum level acts the same
+// in the copy.
+TEST_F(InpFileWriterTest, SavedTankKeepsItsGivenMinimumVolume) {
+    ASSERT_EQ(load(project, "[RESERVOIRS]\nR1 150\n[TANKS]\nT1 100 5 2 20 30 0\n"
+                            "[PIPES]\nP1 R1 T1 1000 12 100\n"),
+              0);
+    ASSERT_EQ(project.initSolver(false), 0) << project.getNetwork()->msgLog.str();
+    const auto* tank = static_cast<const Tank*>(project.getNetwork()->findNode("T1"));
+    // 30 ft across, 2 ft of minimum level: 2 x pi x 15^2 ft^3 in use, 0 as given.
+    EXPECT_NEAR(tank->minimumVolume, 1413.7167, 1e-3);
+    EXPECT_EQ(tank->givenMinimumVolume, 0.0);
+    const std::vector<std::string> tanks = sectionLines(save(project), "TANKS");
+    ASSERT_EQ(tanks.size(), 1u);
+    EXPECT_EQ(tanks[0].substr(tanks[0].size() - 12), padded("0.0000", 12));
+}
+
 // Loads every shared network, saves it, loads the copy, and compares; saving the copy again must
 // give the same bytes.
 class SharedNetworkRoundTrip : public InpFileWriterTest {
@@ -445,7 +530,8 @@ protected:
                 EXPECT_TRUE(near(t->minimumHead, u->minimumHead)) << file << " " << n->name;
                 EXPECT_TRUE(near(t->maximumHead, u->maximumHead)) << file << " " << n->name;
                 EXPECT_TRUE(near(t->diameter, u->diameter)) << file << " " << n->name;
-                EXPECT_TRUE(near(t->minimumVolume, u->minimumVolume)) << file << " " << n->name;
+                EXPECT_TRUE(near(t->givenMinimumVolume, u->givenMinimumVolume))
+                    << file << " " << n->name;
                 EXPECT_EQ(t->mixing.model, u->mixing.model) << file << " " << n->name;
                 EXPECT_TRUE(near(t->bulkCoeff, u->bulkCoeff)) << file << " " << n->name;
             }

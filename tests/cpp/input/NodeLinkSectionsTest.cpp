@@ -150,7 +150,7 @@ TEST_F(NodeLinkSections, TankLevelsBecomeHeads) {
     EXPECT_DOUBLE_EQ(t->minimumHead, 203.0);
     EXPECT_DOUBLE_EQ(t->maximumHead, 225.0);
     EXPECT_DOUBLE_EQ(t->diameter, 40.0);
-    EXPECT_DOUBLE_EQ(t->minimumVolume, 100.0);
+    EXPECT_DOUBLE_EQ(t->givenMinimumVolume, 100.0);
     EXPECT_EQ(t->volumeCurve, network->findCurve("C1"));
 }
 

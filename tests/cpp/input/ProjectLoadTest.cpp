@@ -226,35 +226,56 @@ Nodes              All
 }
 
 // ---------------------------------------------------------------------------------------------
-// Forced loads of faulty files: the network is finished with what could be read, and the solver
-// initialisation answers with a code instead of tripping over the gaps.
+// Forced loads of faulty files: after faults of the property pass the network is finished with
+// what could be read, and the solver initialisation answers with a code instead of tripping over
+// the gaps. After a fault of the object pass no property was read, so nothing is kept: the
+// project is left empty as a failed load leaves it, and there is nothing to save.
 
 TEST_F(ProjectLoad, ForcedLoadOfFaultyFilesThenInitSolver) {
-    const char* files[] = {
-        // Object-pass faults: a duplicate node, so no property (no end node) is read at all.
-        "[JUNCTIONS]\nJ1 10\nJ1 20\n[RESERVOIRS]\nR1 50\n[PIPES]\nP1 R1 J1 100 10 100\n"
-        "[PUMPS]\nPU1 J1 R1 HEAD C1\n[CURVES]\nC1 10 10\n[CONTROLS]\nLINK P1 OPEN AT TIME 1\n"
-        "[TANKS]\nT1 1 1 1 1 1 1\n",
-        // A header that names no section before the objects.
-        "[JUNK]\n[JUNCTIONS]\nJ1 10\n[PIPES]\nP1 J1 J1 1 1 1\n",
-        // Property-pass faults: links without ends, a tank without levels, a pump without curve.
-        "[JUNCTIONS]\nJ1 10\n[RESERVOIRS]\nR1 50\n[TANKS]\nT1 x\n[PIPES]\nP1 R1 N9 100 10 100\n"
-        "P2 R1 J1 100 10 100\n[PUMPS]\nPU1 J1 T1 HEAD C9\n[VALVES]\nV1 N8 J1 10 PRV 10\n"
-        "[CONTROLS]\nLINK P1 OPEN IF NODE N9 ABOVE 1\n",
+    struct Case {
+        const char* text;
+        bool kept;
     };
-    for (const char* text : files) {
+    const Case cases[] = {
+        // Object-pass faults: a duplicate node, so no property (no end node) is read at all.
+        {"[JUNCTIONS]\nJ1 10\nJ1 20\n[RESERVOIRS]\nR1 50\n[PIPES]\nP1 R1 J1 100 10 100\n"
+         "[PUMPS]\nPU1 J1 R1 HEAD C1\n[CURVES]\nC1 10 10\n[CONTROLS]\nLINK P1 OPEN AT TIME 1\n"
+         "[TANKS]\nT1 1 1 1 1 1 1\n",
+         false},
+        // A header that names no section before the objects.
+        {"[JUNK]\n[JUNCTIONS]\nJ1 10\n[PIPES]\nP1 J1 J1 1 1 1\n", false},
+        // Data without any header.
+        {"J1 10\nP1 J1 J1 1 1 1\n", false},
+        // Property-pass faults: links without ends, a tank without levels, a pump without curve.
+        {"[JUNCTIONS]\nJ1 10\n[RESERVOIRS]\nR1 50\n[TANKS]\nT1 x\n[PIPES]\nP1 R1 N9 100 10 100\n"
+         "P2 R1 J1 100 10 100\n[PUMPS]\nPU1 J1 T1 HEAD C9\n[VALVES]\nV1 N8 J1 10 PRV 10\n"
+         "[CONTROLS]\nLINK P1 OPEN IF NODE N9 ABOVE 1\n",
+         true},
+    };
+    for (const Case& c : cases) {
         Project faulty;
-        EXPECT_EQ(faulty.forceLoad(write(text)), 200) << text;
-        EXPECT_FALSE(faulty.isEmpty()) << text;
-        const int code = faulty.initSolver(false);
-        EXPECT_GE(code, 0) << text;
-        EXPECT_FALSE(faulty.getNetwork()->msgLog.str().empty()) << text;
+        EXPECT_EQ(faulty.forceLoad(write(c.text)), 200) << c.text;
+        EXPECT_EQ(faulty.isEmpty(), !c.kept) << c.text;
+        EXPECT_FALSE(faulty.getNetwork()->msgLog.str().empty()) << c.text;
+        EXPECT_FALSE(faulty.getNetwork()->inputErrors.empty()) << c.text;
+        if (c.kept) {
+            EXPECT_GE(faulty.initSolver(false), 0) << c.text;
+            continue;
+        }
+        EXPECT_EQ(faulty.getNetwork()->count(Element::NODE), 0) << c.text;
+        EXPECT_EQ(faulty.getNetwork()->count(Element::LINK), 0) << c.text;
+        const fs::path saved = folder / "saved.inp";
+        EXPECT_EQ(faulty.save(saved.string()), 308) << c.text;
+        EXPECT_FALSE(fs::exists(saved)) << c.text;
+        EXPECT_EQ(faulty.initSolver(false), 0) << "an empty project initialises to nothing";
     }
 }
 
 TEST_F(ProjectLoad, FailedLoadLeavesTheProjectEmpty) {
     EXPECT_EQ(project.load(write("[JUNCTIONS]\nJ1 x\n")), 200);
     EXPECT_TRUE(project.isEmpty());
+    EXPECT_EQ(project.getNetwork()->count(Element::NODE), 0) << "nothing half-read is kept";
+    EXPECT_EQ(project.save((folder / "saved.inp").string()), 308);
     EXPECT_EQ(project.initSolver(false), 0) << "an empty project initialises to nothing";
 }
 

@@ -19,7 +19,7 @@ protected:
         tank->minimumHead = elevation + minLevel;
         tank->initialHead = elevation + initLevel;
         tank->maximumHead = elevation + maxLevel;
-        tank->minimumVolume = minVolume;
+        tank->givenMinimumVolume = minVolume;
         tank->convertUnits(&net);
         tank->initialize(&net);
         return tank;
@@ -68,7 +68,7 @@ TEST_F(TankTest, ConvertsFromSiUnits) {
     tank->minimumHead = 30.48;
     tank->initialHead = 33.528;
     tank->maximumHead = 36.576;
-    tank->minimumVolume = 2.83168; // m^3
+    tank->givenMinimumVolume = 2.83168; // m^3
     tank->initialQuality = 0.0353145;
     tank->convertUnits(&net);
 

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "Project.h"
 
@@ -89,6 +91,57 @@ TEST_F(ProjectTest, OutputFile) {
     EXPECT_EQ(project.openOutput(""), 0) << "an empty name means the scratch file";
 }
 
+// Another spelling of a file, a link to it or a second name of it is the same file: the results,
+// the report and a save never land on the input, on each other, or on the results and report.
+TEST_F(ProjectTest, OtherSpellingsOfAFileAreTheSameFile) {
+    auto textOf = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto spellingsOf = [&](const std::string& name) {
+        const fs::path path = folder / name;
+        fs::create_directories(folder / "sub");
+        fs::create_symlink(path, folder / ("link-" + name));
+        fs::create_hard_link(path, folder / ("hard-" + name));
+        return std::vector<std::string>{
+            (folder / "." / name).string(),       (folder / "sub" / ".." / name).string(),
+            fs::relative(path).string(),          (folder / ("link-" + name)).string(),
+            (folder / ("hard-" + name)).string(),
+        };
+    };
+    const std::string text = "[TITLE]\nkeep me\n";
+    const std::string input = file("net.inp", text);
+    ASSERT_EQ(project.load(input), 0);
+    for (const std::string& name : spellingsOf("net.inp")) {
+        EXPECT_EQ(project.openOutput(name), 301) << name;
+        EXPECT_EQ(project.openReport(name), 301) << name;
+        EXPECT_EQ(textOf(input), text) << name;
+    }
+    EXPECT_EQ(project.save((folder / "." / "net.inp").string()), 0)
+        << "the loaded input may be saved over: it is replaced in one step";
+
+    const std::string results = file("out.bin");
+    const std::string report = file("report.txt");
+    ASSERT_EQ(project.openReport(report), 0);
+    ASSERT_EQ(project.openOutput(results), 0);
+    const std::string banner = textOf(report);
+    for (const std::string& name : spellingsOf("report.txt")) {
+        EXPECT_EQ(project.save(name), 301) << name;
+        EXPECT_EQ(project.openOutput(name), 301) << name;
+        EXPECT_EQ(textOf(report), banner) << name;
+    }
+    ASSERT_EQ(project.openOutput(results), 0);
+    const std::string header = textOf(results);
+    for (const std::string& name : spellingsOf("out.bin")) {
+        EXPECT_EQ(project.save(name), 301) << name;
+        EXPECT_EQ(project.openReport(name), 301) << name;
+        EXPECT_EQ(textOf(results), header) << name;
+    }
+    for (const std::string& name :
+         {(folder / "." / "report.txt").string(), (folder / "link-out.bin").string()})
+        EXPECT_EQ(project.load(name), 301) << name;
+}
+
 TEST_F(ProjectTest, ReportWithoutAStreamFails) {
     const std::string input = file("net.inp", "[TITLE]\nx\n");
     ASSERT_EQ(project.load(input), 0);
@@ -97,6 +150,9 @@ TEST_F(ProjectTest, ReportWithoutAStreamFails) {
 }
 
 TEST_F(ProjectTest, SaveThatCannotWrite) {
+    EXPECT_EQ(project.save(file("saved.inp")), 308) << "an empty project has nothing to save";
+    EXPECT_FALSE(fs::exists(folder / "saved.inp"));
+    ASSERT_EQ(project.load(file("net.inp", "[TITLE]\nx\n")), 0);
     EXPECT_EQ(project.save(file("nofolder/saved.inp")), 308);
     EXPECT_EQ(project.save(file("saved.inp")), 0);
     EXPECT_TRUE(fs::exists(folder / "saved.inp"));

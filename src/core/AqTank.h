@@ -29,7 +29,9 @@ public:
     void setMaxHead(double value);
     double diameter() const; // LENGTH
     void setDiameter(double value);
-    double minVolume() const; // VOLUME
+    // VOLUME, as given: 0 stands for the volume below the minimum level, which each solver
+    // initialisation works out afresh; so the value saved and shown is the one that was given.
+    double minVolume() const;
     void setMinVolume(double value);
     double bulkCoefficient() const;
     void setBulkCoefficient(double value);

@@ -23,6 +23,7 @@
 #include "AqValve.h"
 #include "EpsResultStore.h"
 #include "AqVariablePattern.h"
+#include "ChainFinder.h"
 #include "Constants.h"
 #include "Control.h"
 #include "Curve.h"
@@ -40,6 +41,8 @@
 #include "Region.h"
 #include "Reservoir.h"
 #include "Tank.h"
+#include "TreeFinder.h"
+#include "TreeSet.h"
 #include "Valve.h"
 #include "VariablePattern.h"
 
@@ -746,6 +749,39 @@ bool AqNetwork::additiveDistribute(double total, const std::vector<AqNode*>& ski
     ::Network* net = network();
     const std::unordered_set<::Node*> skip = engineNodesOf(*this, skipped);
     return net->additiveDistribute(total / unitsView->factor(AqUnits::FLOW), skip);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Chains and trees
+
+AqTreeNodeVector AqNetwork::findTrees() const {
+    ::Network* net = network();
+    auto forest = std::make_shared<AqTreeNode::Forest>();
+    forest->trees = ::findTrees(*net);
+    forest->network = self();
+    for (const ::TreeNode& t : forest->trees->nodes()) {
+        auto found = nodeMap.find(t.node());
+        if (found != nodeMap.end()) forest->wrappers.emplace(&t, found->second);
+    }
+    std::vector<AqTreeNode> roots;
+    roots.reserve(forest->trees->roots().size());
+    for (const ::TreeNode* root : forest->trees->roots()) roots.emplace_back(forest, root);
+    return AqTreeNodeVector(std::move(roots), self());
+}
+
+AqChainVector AqNetwork::findChains() const {
+    ::Network* net = network();
+    std::vector<AqChain> chains;
+    for (const ::Chain& chain : ::findChains(*net)) {
+        std::vector<AqElement*> path;
+        path.reserve(chain.size());
+        for (::Element* e : chain) {
+            if (auto* n = dynamic_cast<::Node*>(e)) path.push_back(wrapperOf(nodeMap, n));
+            else if (auto* l = dynamic_cast<::Link*>(e)) path.push_back(wrapperOf(linkMap, l));
+        }
+        chains.emplace_back(std::move(path), self());
+    }
+    return AqChainVector(std::move(chains), self());
 }
 
 } // namespace AqNetwork

@@ -19,8 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "AqChain.h"
 #include "AqObject.h"
 #include "AqOptions.h"
+#include "AqTreeNode.h"
 #include "AqUnits.h"
 #include "AqVector.h"
 
@@ -154,6 +156,11 @@ public:
     // `skipped` nodes keep their demand; they must be wrappers of this network.
     bool overrideDistribute(double total, const std::vector<AqNode*>& skipped);
     bool additiveDistribute(double total, const std::vector<AqNode*>& skipped);
+
+    // The roots of the network's tree-shaped parts, and its chains of pipes, in the engine's
+    // order; new lists whose entries keep this network object alive (AqTreeNode, AqChain).
+    AqTreeNodeVector findTrees() const;
+    AqChainVector findChains() const;
 
     // Makes, wires and registers the wrapper of an engine region just created.
     AqRegion* wrapRegion(::Region* region);

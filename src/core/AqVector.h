@@ -33,10 +33,19 @@ public:
     const_iterator begin() const { return items.begin(); }
     const_iterator end() const { return items.end(); }
     const std::vector<Entry>& entries() const { return items; }
+    // Keeps one more owner alive with the list: the network object of a wrapper added from
+    // Python, which need not be the owner the list came with.
+    void keepAlso(std::shared_ptr<const void> owner) {
+        if (!owner || owner == keeper) return;
+        for (const auto& k : moreKeepers)
+            if (k == owner) return;
+        moreKeepers.push_back(std::move(owner));
+    }
 
 private:
     std::vector<Entry> items;
     std::shared_ptr<const void> keeper;
+    std::vector<std::shared_ptr<const void>> moreKeepers;
 };
 
 } // namespace AqNetwork

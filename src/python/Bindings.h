@@ -16,5 +16,10 @@ void bindUnits(pybind11::module_& m);
 void bindSnapshot(pybind11::module_& m);
 // `node_result`, `link_result`, `pump_energy_result`.
 void bindResults(pybind11::module_& m);
+// `tree_node`, `chain`, then their lists `tree_node_vector`, `chain_vector`, `element_vector`.
+void bindTreeNode(pybind11::module_& m);
+void bindChain(pybind11::module_& m);
+void bindTreeNodeVector(pybind11::module_& m);
+void bindChainVectors(pybind11::module_& m);
 
 } // namespace bindings

@@ -23,4 +23,8 @@ PYBIND11_MODULE(dadoruvudar, m) {
     bindings::bindSnapshot(m);
     bindings::bindElementClasses(m);
     bindings::bindResults(m);
+    bindings::bindTreeNode(m);
+    bindings::bindChain(m);
+    bindings::bindTreeNodeVector(m);
+    bindings::bindChainVectors(m);
 }

@@ -273,7 +273,12 @@ void bindOptionsAndResults(py::class_<Net, std::shared_ptr<Net>>& cls) {
                 return n.additiveDistribute(total, nodesOf(skipped));
             },
             "Additive distribution, it will add demand to original node demand. Option "
-            "parameter provide a chance to skip some nodes and preserve its demand");
+            "parameter provide a chance to skip some nodes and preserve its demand")
+        // New lists; their entries keep the network alive.
+        .def("find_trees", &Net::findTrees, "Find sub tree for network simplification",
+             py::keep_alive<0, 1>())
+        .def("find_chains", &Net::findChains, "Find node chain for network simplification",
+             py::keep_alive<0, 1>());
 }
 
 } // namespace

@@ -14,11 +14,15 @@
 
 namespace bindings {
 
+// Whether Python may append to a list class: lists of search results have no push_back.
+enum class PushBack { WITH, WITHOUT };
+
 // Binds AqVector<Entry> as the Python class `name`. Entry is a plain number, a wrapper pointer
-// (returned by reference, keeping the list alive) or a shared pointer to a result object (which
-// Python then co-owns).
+// (returned by reference, keeping the list alive), a shared pointer to a result object (which
+// Python then co-owns) or a small value such as a tree node handle (copied out).
 template <typename Entry>
-pybind11::class_<AqNetwork::AqVector<Entry>> bindVector(pybind11::handle scope, const char* name) {
+pybind11::class_<AqNetwork::AqVector<Entry>> bindVector(pybind11::handle scope, const char* name,
+                                                        PushBack pushBack = PushBack::WITH) {
     namespace py = pybind11;
     using List = AqNetwork::AqVector<Entry>;
     constexpr bool isPointer = std::is_pointer<Entry>::value;
@@ -29,11 +33,13 @@ pybind11::class_<AqNetwork::AqVector<Entry>> bindVector(pybind11::handle scope, 
 
     py::class_<List> cls(scope, name);
     cls.def(py::init<>());
-    if constexpr (isPointer) {
-        // A pushed wrapper stays alive with the list, and so does the network that owns it.
-        cls.def("push_back", &List::pushBack, py::keep_alive<1, 2>());
-    } else {
-        cls.def("push_back", &List::pushBack);
+    if (pushBack == PushBack::WITH) {
+        if constexpr (isPointer) {
+            // A pushed wrapper stays alive with the list, and so does the network that owns it.
+            cls.def("push_back", &List::pushBack, py::keep_alive<1, 2>());
+        } else {
+            cls.def("push_back", &List::pushBack);
+        }
     }
     auto at = [](const List& list, long long position) -> const Entry& {
         if (position < 0) throw std::out_of_range("invalid vector<T> subscript");

@@ -138,6 +138,11 @@ TEST(TreeNodeTest, AllChildrenComeLevelByLevel) {
 TEST_F(TreeFinderTest, EverySearchMakesItsOwnTreeNodes) {
     Network& net = load("[JUNCTIONS]\nJ1 0\nJ2 0\nJ3 0\n"
                         "[PIPES]\nP1 J1 J2 100 12 100\nP2 J2 J3 100 12 100\n");
+    // Tree nodes live with the search's results, not in the network's pool, so searching
+    // again and again takes nothing from the pool.
+    const char* poolFree = net.memPool()->currentBlock()->free;
+    for (int i = 0; i < 1000; ++i) findTrees(net);
+    EXPECT_EQ(net.memPool()->currentBlock()->free, poolFree);
     const auto first = findTrees(net);
     const auto second = findTrees(net);
     ASSERT_EQ(first->roots().size(), 1u);

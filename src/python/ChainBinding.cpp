@@ -1,0 +1,27 @@
+#include <pybind11/pybind11.h>
+
+#include "AqChain.h"
+#include "AqElement.h"
+#include "Bindings.h"
+#include "VectorBinding.h"
+
+namespace py = pybind11;
+using AqNetwork::AqChain;
+using AqNetwork::AqElement;
+using AqNetwork::AqElementVector;
+
+void bindings::bindChain(py::module_& m) {
+    py::class_<AqChain>(m, "chain")
+        .def(py::init<>())
+        .def_property_readonly(
+            "path", py::cpp_function(&AqChain::path, py::return_value_policy::reference_internal),
+            "Get path, like: junction - pipe - junction - pipe - .. - junction");
+}
+
+void bindings::bindChainVectors(py::module_& m) {
+    bindVector<AqChain>(m, "chain_vector", PushBack::WITHOUT);
+    // A path is the chain's own list, and Python objects for it come and go while the chain
+    // stays: the list itself keeps the network of each pushed wrapper alive.
+    bindVector<AqElement*>(m, "element_vector", PushBack::WITHOUT)
+        .def("push_back", &AqChain::append, py::keep_alive<1, 2>());
+}

@@ -1,0 +1,27 @@
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include "AqNode.h"
+#include "AqTreeNode.h"
+#include "Bindings.h"
+#include "VectorBinding.h"
+
+namespace py = pybind11;
+using AqNetwork::AqTreeNode;
+
+// Python gets tree nodes only from find_trees, parent and children: it cannot make one from an
+// address, so the class has no constructor.
+void bindings::bindTreeNode(py::module_& m) {
+    py::class_<AqTreeNode>(m, "tree_node")
+        .def_property_readonly(
+            "node",
+            py::cpp_function(&AqTreeNode::node, py::return_value_policy::reference_internal),
+            "Get model node of current tree node")
+        // None at a root.
+        .def_property_readonly("parent", &AqTreeNode::parent, "Get parent of current tree node")
+        .def("children", &AqTreeNode::children, "Get children of current tree node");
+}
+
+void bindings::bindTreeNodeVector(py::module_& m) {
+    bindVector<AqTreeNode>(m, "tree_node_vector", PushBack::WITHOUT);
+}

@@ -22,6 +22,5 @@ void bindings::bindChainVectors(py::module_& m) {
     bindVector<AqChain>(m, "chain_vector", PushBack::WITHOUT);
     // A path is the chain's own list, and Python objects for it come and go while the chain
     // stays: the list itself keeps the network of each pushed wrapper alive.
-    bindVector<AqElement*>(m, "element_vector", PushBack::WITHOUT)
-        .def("push_back", &AqChain::append, py::keep_alive<1, 2>());
+    bindVector<AqElement*>(m, "element_vector", PushBack::WITH, &AqChain::append);
 }

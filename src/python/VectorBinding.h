@@ -19,10 +19,12 @@ enum class PushBack { WITH, WITHOUT };
 
 // Binds AqVector<Entry> as the Python class `name`. Entry is a plain number, a wrapper pointer
 // (returned by reference, keeping the list alive), a shared pointer to a result object (which
-// Python then co-owns) or a small value such as a tree node handle (copied out).
+// Python then co-owns) or a small value such as a tree node handle (copied out). `append`, when
+// given, is what push_back does in place of a plain append.
 template <typename Entry>
-pybind11::class_<AqNetwork::AqVector<Entry>> bindVector(pybind11::handle scope, const char* name,
-                                                        PushBack pushBack = PushBack::WITH) {
+pybind11::class_<AqNetwork::AqVector<Entry>>
+bindVector(pybind11::handle scope, const char* name, PushBack pushBack = PushBack::WITH,
+           void (*append)(AqNetwork::AqVector<Entry>&, Entry) = nullptr) {
     namespace py = pybind11;
     using List = AqNetwork::AqVector<Entry>;
     constexpr bool isPointer = std::is_pointer<Entry>::value;
@@ -36,7 +38,10 @@ pybind11::class_<AqNetwork::AqVector<Entry>> bindVector(pybind11::handle scope, 
     if (pushBack == PushBack::WITH) {
         if constexpr (isPointer) {
             // A pushed wrapper stays alive with the list, and so does the network that owns it.
-            cls.def("push_back", &List::pushBack, py::keep_alive<1, 2>());
+            if (append)
+                cls.def("push_back", append, py::keep_alive<1, 2>());
+            else
+                cls.def("push_back", &List::pushBack, py::keep_alive<1, 2>());
         } else {
             cls.def("push_back", &List::pushBack);
         }

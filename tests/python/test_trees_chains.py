@@ -174,7 +174,9 @@ def test_a_path_made_from_python_keeps_what_it_holds(write_inp):
     del n
     gc.collect()
     assert [e.name for e in c.path] == ["J1", "P2"]
-    p.clear()
+    # With its project gone the chain still holds valid objects, which say they are stale.
+    del p
+    gc.collect()
     with pytest.raises(RuntimeError):
         c.path
 

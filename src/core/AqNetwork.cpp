@@ -776,8 +776,11 @@ AqChainVector AqNetwork::findChains() const {
         std::vector<AqElement*> path;
         path.reserve(chain.size());
         for (::Element* e : chain) {
-            if (auto* n = dynamic_cast<::Node*>(e)) path.push_back(wrapperOf(nodeMap, n));
-            else if (auto* l = dynamic_cast<::Link*>(e)) path.push_back(wrapperOf(linkMap, l));
+            if (auto* n = dynamic_cast<::Node*>(e)) {
+                path.push_back(wrapperOf(nodeMap, n));
+            } else if (auto* l = dynamic_cast<::Link*>(e)) {
+                path.push_back(wrapperOf(linkMap, l));
+            }
         }
         chains.emplace_back(std::move(path), self());
     }

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "Constants.h"
 #include "Emitter.h"
 #include "Junction.h"
 #include "Pipe.h"
@@ -99,22 +100,22 @@ TEST_F(DemandQualityEnergySections, DemandLinesAppendCategoriesInOrder) {
     EXPECT_DOUBLE_EQ(j->primaryDemand.baseDemand, 0.0) << "the junction's own demand is separate";
 }
 
-TEST_F(DemandQualityEnergySections, EmitterExponentDefaultsToTheOptionInForce) {
+TEST_F(DemandQualityEnergySections, EmitterWithoutExponentFollowsTheOptionWhereverItStands) {
     ASSERT_EQ(read(std::string(BASE) + "[EMITTERS]\nJ1 0.5\n[OPTIONS]\nEMITTER_EXPONENT 0.7\n"
-                                       "[EMITTERS]\nJ2 0.4\n"),
+                                       "[EMITTERS]\nJ2 0.4 0.6 PAT1\n"),
               0);
     auto* j1 = static_cast<Junction*>(network->findNode("J1"));
     auto* j2 = static_cast<Junction*>(network->findNode("J2"));
     ASSERT_NE(j1->emitter, nullptr);
     ASSERT_NE(j2->emitter, nullptr);
     EXPECT_DOUBLE_EQ(j1->emitter->flowCoeff, 0.5);
-    EXPECT_DOUBLE_EQ(j1->emitter->exponent, 0.5);
-    EXPECT_DOUBLE_EQ(j2->emitter->exponent, 0.7);
+    EXPECT_EQ(j1->emitter->exponent, UNSET_VALUE) << "taken from the option on conversion";
+    EXPECT_DOUBLE_EQ(j2->emitter->exponent, 0.6);
+    EXPECT_EQ(j2->emitter->timePattern, network->findPattern("PAT1"));
 
-    ASSERT_EQ(readLine(InpSection::EMITTER, "J1 0.5 0.6 PAT1"), 0);
-    j1 = static_cast<Junction*>(network->findNode("J1"));
-    EXPECT_DOUBLE_EQ(j1->emitter->exponent, 0.6);
-    EXPECT_EQ(j1->emitter->timePattern, network->findPattern("PAT1"));
+    network->convertUnits();
+    EXPECT_DOUBLE_EQ(j1->emitter->exponent, 0.7) << "the option read after the line";
+    EXPECT_DOUBLE_EQ(j2->emitter->exponent, 0.6) << "a given exponent stays";
 }
 
 TEST_F(DemandQualityEnergySections, QualitySourceMixingAndCoordinates) {

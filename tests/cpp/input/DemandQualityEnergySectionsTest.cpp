@@ -118,6 +118,30 @@ TEST_F(DemandQualityEnergySections, EmitterWithoutExponentFollowsTheOptionWherev
     EXPECT_DOUBLE_EQ(j2->emitter->exponent, 0.6) << "a given exponent stays";
 }
 
+TEST_F(DemandQualityEnergySections, OptionsTakeEffectWhereverTheyStand) {
+    // Options that stand for values the elements leave out: the same network whether they come
+    // before the elements or after them.
+    const std::string options = "[OPTIONS]\nPattern PAT1\nDemand Multiplier 1.5\n"
+                                "Emitter Exponent 0.8\n[REACTIONS]\nOrder Bulk 2\nOrder Wall 0\n"
+                                "Global Bulk -0.3\nGlobal Wall -0.1\n";
+    const std::string emitters = "[EMITTERS]\nJ1 0.5\n";
+    for (const std::string& text :
+         {options + BASE + emitters, std::string(BASE) + emitters + options}) {
+        ASSERT_EQ(read(text), 0) << log();
+        network->convertUnits();
+        EXPECT_EQ(network->option(Options::DEMAND_PATTERN),
+                  network->indexOf(Element::PATTERN, "PAT1"));
+        EXPECT_DOUBLE_EQ(network->option(Options::DEMAND_MULTIPLIER), 1.5);
+        EXPECT_DOUBLE_EQ(network->option(Options::BULK_ORDER), 2.0);
+        EXPECT_DOUBLE_EQ(network->option(Options::WALL_ORDER), 0.0);
+        auto* pipe = static_cast<Pipe*>(network->findLink("P1"));
+        EXPECT_DOUBLE_EQ(pipe->bulkCoeff, -0.3);
+        EXPECT_DOUBLE_EQ(pipe->wallCoeff, -0.1);
+        EXPECT_DOUBLE_EQ(static_cast<Tank*>(network->findNode("T1"))->bulkCoeff, -0.3);
+        EXPECT_DOUBLE_EQ(static_cast<Junction*>(network->findNode("J1"))->emitter->exponent, 0.8);
+    }
+}
+
 TEST_F(DemandQualityEnergySections, QualitySourceMixingAndCoordinates) {
     ASSERT_EQ(read(std::string(BASE) + "[QUALITY]\nJ1 1.5\n[SOURCES]\nR1 mass 10 PAT1\n"
                                        "[MIXING]\nT1 FIFO 0.3\n[COORDINATES]\nJ2 12.5 -3\n"),

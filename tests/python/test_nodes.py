@@ -295,6 +295,39 @@ def test_emitter_values_pass_unconverted(write_inp):
     assert (j1.emitter.flow_coefficient, j1.emitter.exponent) == (2.0, 0.5)
 
 
+# J1 (no demand) is fed through P1 (1000 m, 100 mm, H-W 130) from R1 at 50 m; with exponent
+# 0.8 its emitter gives 2 p^0.8 = 14.531 L/s at 11.93 m, whichever section comes first.
+EMITTER_LINES = "[EMITTERS]\nJ1  2.0\n"
+EMITTER_NETWORK = """
+[JUNCTIONS]
+J1  0  0
+[RESERVOIRS]
+R1  50
+[PIPES]
+P1  R1  J1  1000  100  130
+"""
+EMITTER_OPTIONS = "[OPTIONS]\nUnits LPS\nHeadloss H-W\nEmitter Exponent 0.8\n"
+
+
+@pytest.mark.parametrize("text", [
+    EMITTER_NETWORK + EMITTER_LINES + EMITTER_OPTIONS,
+    EMITTER_OPTIONS + EMITTER_NETWORK + EMITTER_LINES,
+], ids=["emitters first", "options first"])
+def test_emitter_exponent_option_holds_in_any_section_order(write_inp, tmp_path, text):
+    p = d.project()
+    assert p.load(write_inp(text)) == 0
+    saved = str(tmp_path / "saved.inp")
+    assert p.save(saved) == 0
+    again = d.project()
+    assert again.load(saved) == 0
+    for project in (p, again):
+        assert project.network().node("J1").emitter.exponent == pytest.approx(0.8)
+        assert project.run_simulation() == 0
+        result = project.snapshot().node_results(0).at(project.network().node("J1").index)
+        assert result.outflow == pytest.approx(14.531, abs=5e-4)
+        assert result.outflow == pytest.approx(2.0 * result.pressure ** 0.8, rel=1e-4)
+
+
 def test_emitter_assignment(network):
     j1, j3 = network.node("J1"), network.node("J3")
     j3.add_emitter(0.7, 0.55, network.pattern("PAT"))

@@ -383,12 +383,14 @@ void InpFileWriter::writeEmitters() {
         if (!isWritten(node) || node->type() != Node::JUNCTION) continue;
         const Emitter* emitter = static_cast<const Junction*>(node)->emitter;
         if (!emitter) continue;
+        const double exponent =
+            orDefault(emitter->exponent, network->option(Options::EMITTER_EXPONENT));
         const double coefficient = emitter->flowCoeff * network->ucf(Units::FLOW) /
-                                   std::pow(network->ucf(Units::PRESSURE), emitter->exponent);
+                                   std::pow(network->ucf(Units::PRESSURE), exponent);
         field(node->name, NAME_WIDTH);
         file << " ";
         number(coefficient, NUMBER_WIDTH);
-        number(emitter->exponent, NUMBER_WIDTH);
+        number(exponent, NUMBER_WIDTH);
         if (isPresent(emitter->timePattern)) field(emitter->timePattern->name, NAME_WIDTH);
         file << "\n";
     }

@@ -1,5 +1,6 @@
 #include "NodeParser.h"
 
+#include "Constants.h"
 #include "Demand.h"
 #include "Emitter.h"
 #include "Errors.h"
@@ -82,12 +83,12 @@ void NodeParser::parseDemand(Network* network, Node* node, const Fields& fields)
     static_cast<Junction*>(node)->demands.push_back(demand);
 }
 
-// id coefficient [exponent [pattern]]; the exponent defaults to the option in force when the
-// line is read.
+// id coefficient [exponent [pattern]]; without an exponent the emitter follows the option, which
+// it takes when the network is converted: the options may stand anywhere in the file.
 void NodeParser::parseEmitter(Network* network, Node* node, const Fields& fields) const {
     if (fields.size() < 2 || node->type() != Node::JUNCTION) return;
     const double coefficient = number(fields[1]);
-    double exponent = network->option(Options::EMITTER_EXPONENT);
+    double exponent = UNSET_VALUE;
     if (fields.size() > 2) exponent = number(fields[2]);
     Pattern* timePattern = nullptr;
     if (fields.size() > 3 && !isNone(fields[3])) timePattern = pattern(*network, fields[3]);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "Constants.h"
 #include "Junction.h"
 #include "Network.h"
 #include "Pattern.h"
@@ -20,6 +21,7 @@ bool Emitter::addEmitter(Junction* junction, double coefficient, double exponent
 }
 
 void Emitter::convertUnits(Network* network) {
+    if (exponent == UNSET_VALUE) exponent = network->option(Options::EMITTER_EXPONENT);
     // The user gives flow in user units at pressure in user units.
     double pressureFactor = network->ucf(Units::PRESSURE);
     double flowFactor = network->ucf(Units::FLOW);

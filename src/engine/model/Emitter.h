@@ -13,11 +13,12 @@ public:
     static bool addEmitter(Junction* junction, double coefficient, double exponent,
                            Pattern* pattern);
 
+    // An exponent left unset takes the network's emitter exponent option here.
     void convertUnits(Network* network);
     // Discharge at pressure head h (ft); slope receives d(flow)/dh.
     double findFlowRate(double h, double& slope);
 
-    double flowCoeff = 0.0; // cfs / ft^exponent after conversion
-    double exponent = 0.0;
+    double flowCoeff = 0.0;         // cfs / ft^exponent after conversion
+    double exponent = 0.0;          // UNSET_VALUE until converted when the input gave none
     Pattern* timePattern = nullptr; // may be null
 };

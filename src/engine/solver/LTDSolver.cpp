@@ -19,6 +19,7 @@ LTDSolver::LTDSolver(Network* nw) : QualSolver(nw) {
     lastSegment.assign(linkCount, nullptr);
     inflowVolume.assign(nodeCount, 0.0);
     inflowMass.assign(nodeCount, 0.0);
+    mixed.assign(nodeCount, 0);
     qualTolerance = network->option(Options::QUAL_TOLERANCE) / network->ucf(Units::CONCEN);
 }
 
@@ -32,6 +33,8 @@ void LTDSolver::init() {
     // The tolerance is an option the user may change between runs of the same network.
     qualTolerance = network->option(Options::QUAL_TOLERANCE) / network->ucf(Units::CONCEN);
     segPool.reset();
+    std::fill(inflowVolume.begin(), inflowVolume.end(), 0.0);
+    std::fill(inflowMass.begin(), inflowMass.end(), 0.0);
 
     // Each link starts full of the water standing at its downstream end.
     for (int i = 0; i < linkCount; ++i) {
@@ -69,15 +72,31 @@ void LTDSolver::reverseSegments(int link) {
 
 int LTDSolver::solve(int* linkOrder, int dt) {
     tstep = dt;
-    std::fill(inflowVolume.begin(), inflowVolume.end(), 0.0);
-    std::fill(inflowMass.begin(), inflowMass.end(), 0.0);
+    std::fill(mixed.begin(), mixed.end(), 0);
+    traceNode =
+        network->qualModel->type == QualModel::TRACE ? network->option(Options::TRACE_NODE) : -1;
 
-    for (int i = 0; i < linkCount; ++i) release(linkOrder[i]);
+    // The water standing in the links reacts before this step's water enters them: a link then
+    // reacts its own volume over the step, not its volume plus the step's inflow, and water
+    // ages by the time it spends in the links and no more.
     if (network->qualModel->isReactive()) react();
-    for (int i = 0; i < linkCount; ++i) transport(linkOrder[i]);
-    updateNodeQualities();
+
+    // In flow order every junction has received this step's inflows before its first outflow
+    // is released, so its water passes on within the step.
+    for (int k = 0; k < linkCount; ++k) {
+        const int i = linkOrder[k];
+        Link* link = network->link(i);
+        if (link->flow == 0.0) continue;
+        Node* upstream = link->flow < 0.0 ? link->toNode : link->fromNode;
+        if (upstream->type() == Node::JUNCTION && !mixed[upstream->index])
+            mixAtNode(upstream->index);
+        release(i);
+        transport(i);
+    }
+    for (int i = 0; i < nodeCount; ++i)
+        if (!mixed[i]) mixAtNode(i);
     updateLinkQualities();
-    updateMassBalance();
+    network->qualBalance.finalMass = findStoredMass();
     return 0;
 }
 
@@ -159,38 +178,38 @@ void LTDSolver::transport(int i) {
     }
 }
 
-void LTDSolver::updateNodeQualities() {
-    QualModel* model = network->qualModel;
-    const int traceNode =
-        model->type == QualModel::TRACE ? network->option(Options::TRACE_NODE) : -1;
+void LTDSolver::mixAtNode(int i) {
+    Node* node = network->node(i);
     QualityMassBalance& balance = network->qualBalance;
+    mixed[i] = 1;
 
-    for (int i = 0; i < nodeCount; ++i) {
-        Node* node = network->node(i);
-        if (i == traceNode) {
-            // The trace node turns all the water reaching it into traced water; what that water
-            // already carried is replaced, not added.
-            balance.massIn += inflowVolume[i] * node->quality - inflowMass[i];
-            continue;
-        }
-        switch (node->type()) {
-        case Node::JUNCTION:
-            // A negative demand without a source brings in water free of the constituent.
-            if (node->outflow < 0.0 && !node->qualSource) inflowVolume[i] += -node->outflow * tstep;
-            if (inflowVolume[i] > 0.0) node->quality = inflowMass[i] / inflowVolume[i];
-            break;
-        case Node::TANK: {
-            auto* tank = static_cast<Tank*>(node);
-            node->quality = tank->mixing.findQuality(node->outflow * tstep, inflowVolume[i],
-                                                     inflowMass[i], &segPool);
-            break;
-        }
-        default:
-            // A reservoir keeps its quality; what flows into one has left the network.
-            balance.massOut += inflowMass[i];
-            break;
-        }
+    // A negative demand brings in water free of the constituent; a source at the junction adds
+    // its strength to that water when it is released.
+    const bool junction = node->type() == Node::JUNCTION;
+    if (junction && node->outflow < 0.0) inflowVolume[i] += -node->outflow * tstep;
+
+    if (i == traceNode) {
+        // The trace node turns all the water reaching it into traced water; what that water
+        // already carried is replaced, not added.
+        balance.massIn += inflowVolume[i] * node->quality - inflowMass[i];
+    } else if (junction) {
+        if (inflowVolume[i] > 0.0) node->quality = inflowMass[i] / inflowVolume[i];
+    } else if (node->type() == Node::TANK) {
+        auto* tank = static_cast<Tank*>(node);
+        node->quality = tank->mixing.findQuality(node->outflow * tstep, inflowVolume[i],
+                                                 inflowMass[i], &segPool);
+    } else {
+        // A reservoir keeps its quality; what flows into one has left the network.
+        balance.massOut += inflowMass[i];
     }
+
+    // The demand draws off at most the water that reached the junction.
+    if (junction && node->outflow > 0.0) {
+        const double drawn = std::min(std::max(inflowVolume[i], 0.0), node->outflow * tstep);
+        balance.massOut += drawn * node->quality;
+    }
+    inflowVolume[i] = 0.0;
+    inflowMass[i] = 0.0;
 }
 
 void LTDSolver::updateLinkQualities() {
@@ -207,17 +226,6 @@ void LTDSolver::updateLinkQualities() {
     }
 }
 
-void LTDSolver::updateMassBalance() {
-    QualityMassBalance& balance = network->qualBalance;
-    for (int i = 0; i < nodeCount; ++i) {
-        Node* node = network->node(i);
-        if (node->type() != Node::JUNCTION || node->outflow <= 0.0) continue;
-        const double delivered = std::min(std::max(inflowVolume[i], 0.0), node->outflow * tstep);
-        balance.massOut += delivered * node->quality;
-    }
-    balance.finalMass = findStoredMass();
-}
-
 double LTDSolver::findStoredMass() const {
     double mass = 0.0;
     for (Link* link : network->links()) mass += link->getVolume() * link->quality;
@@ -226,5 +234,8 @@ double LTDSolver::findStoredMass() const {
         const double tankMass = static_cast<Tank*>(node)->mixing.storedMass();
         if (tankMass > 0.0) mass += tankMass;
     }
+    // Water that reached a junction on a flow loop after the junction had passed on this
+    // step's water waits there for the next step.
+    for (double waiting : inflowMass) mass += waiting;
     return mass;
 }

@@ -1,6 +1,7 @@
-// The Lagrangian time-driven quality solver: every link holds a chain of water segments, and in
-// each step water leaves the upstream nodes into the links, reacts, and is pushed out of the
-// links' downstream ends into the nodes, where the inflows mix.
+// The Lagrangian time-driven quality solver: every link holds a chain of water segments. In each
+// step the water standing in the links reacts, then, link by link in the order the water passes
+// them, water leaves the upstream node into the link and is pushed out of its downstream end
+// into the next node, where the inflows mix; water reaching a junction leaves it in that step.
 #pragma once
 
 #include <cstdint>
@@ -25,10 +26,14 @@ public:
 
     int32_t nodeCount = 0;
     int32_t linkCount = 0;
-    double qualTolerance = 0.0;         // internal concentration units
-    double tstep = 0.0;                 // s, the step being solved
-    std::vector<double> inflowVolume;   // ft^3 reaching each node in the step
+    double qualTolerance = 0.0; // internal concentration units
+    double tstep = 0.0;         // s, the step being solved
+    // ft^3 that reached each node and is not yet mixed into its quality: the step's inflow,
+    // or at a junction on a flow loop the water that arrived after it had passed on its own
+    std::vector<double> inflowVolume;
     std::vector<double> inflowMass;     // internal concentration units * ft^3, with that volume
+    std::vector<char> mixed;            // per node: its quality for this step is computed
+    int traceNode = -1;                 // the node whose water is traced, -1 for none
     std::vector<Segment*> firstSegment; // per link, at its downstream end
     std::vector<Segment*> lastSegment;  // per link, at its upstream end
     SegmentPool segPool;
@@ -38,7 +43,6 @@ private:
     void release(int link);
     void react();
     void transport(int link);
-    void updateNodeQualities();
+    void mixAtNode(int node);
     void updateLinkQualities();
-    void updateMassBalance();
 };

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "Errors.h"
+#include "FlowOrder.h"
 #include "Link.h"
 #include "Network.h"
 #include "Node.h"
@@ -94,11 +95,11 @@ void QualitySimulator::close() {
     state = CLOSED;
 }
 
+// The solver takes the links in the order the water passes them, so that what reaches a
+// junction in a step also leaves it in that step; that order only changes with the directions.
 void QualitySimulator::setFlowDirections() {
-    for (int i = 0; i < linkCount; ++i) {
-        flowDirection[i] = network->link(i)->flow < 0.0 ? -1 : 1;
-        linkOrder[i] = i;
-    }
+    for (int i = 0; i < linkCount; ++i) flowDirection[i] = network->link(i)->flow < 0.0 ? -1 : 1;
+    FlowOrder::build(*network, linkOrder);
 }
 
 // A source's strength is spread over the flow that leaves its node, so that flow is totalled

@@ -32,7 +32,7 @@ public:
     int32_t linkCount = 0;
     int32_t elapsed = 0;               // s of quality simulated in this run
     int32_t qualStep = 0;              // s, the longest step the solver is given
-    std::vector<int> linkOrder;        // the order in which the solver treats the links
+    std::vector<int> linkOrder;        // the order in which the solver treats the links: by flow
     std::vector<int8_t> flowDirection; // per link: +1 for flow >= 0, -1 for reverse flow
 
 private:

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "Constants.h"
 #include "Emitter.h"
 #include "Junction.h"
 #include "Pipe.h"
@@ -99,22 +100,46 @@ TEST_F(DemandQualityEnergySections, DemandLinesAppendCategoriesInOrder) {
     EXPECT_DOUBLE_EQ(j->primaryDemand.baseDemand, 0.0) << "the junction's own demand is separate";
 }
 
-TEST_F(DemandQualityEnergySections, EmitterExponentDefaultsToTheOptionInForce) {
+TEST_F(DemandQualityEnergySections, EmitterWithoutExponentFollowsTheOptionWhereverItStands) {
     ASSERT_EQ(read(std::string(BASE) + "[EMITTERS]\nJ1 0.5\n[OPTIONS]\nEMITTER_EXPONENT 0.7\n"
-                                       "[EMITTERS]\nJ2 0.4\n"),
+                                       "[EMITTERS]\nJ2 0.4 0.6 PAT1\n"),
               0);
     auto* j1 = static_cast<Junction*>(network->findNode("J1"));
     auto* j2 = static_cast<Junction*>(network->findNode("J2"));
     ASSERT_NE(j1->emitter, nullptr);
     ASSERT_NE(j2->emitter, nullptr);
     EXPECT_DOUBLE_EQ(j1->emitter->flowCoeff, 0.5);
-    EXPECT_DOUBLE_EQ(j1->emitter->exponent, 0.5);
-    EXPECT_DOUBLE_EQ(j2->emitter->exponent, 0.7);
+    EXPECT_EQ(j1->emitter->exponent, UNSET_VALUE) << "taken from the option on conversion";
+    EXPECT_DOUBLE_EQ(j2->emitter->exponent, 0.6);
+    EXPECT_EQ(j2->emitter->timePattern, network->findPattern("PAT1"));
 
-    ASSERT_EQ(readLine(InpSection::EMITTER, "J1 0.5 0.6 PAT1"), 0);
-    j1 = static_cast<Junction*>(network->findNode("J1"));
-    EXPECT_DOUBLE_EQ(j1->emitter->exponent, 0.6);
-    EXPECT_EQ(j1->emitter->timePattern, network->findPattern("PAT1"));
+    network->convertUnits();
+    EXPECT_DOUBLE_EQ(j1->emitter->exponent, 0.7) << "the option read after the line";
+    EXPECT_DOUBLE_EQ(j2->emitter->exponent, 0.6) << "a given exponent stays";
+}
+
+TEST_F(DemandQualityEnergySections, OptionsTakeEffectWhereverTheyStand) {
+    // Options that stand for values the elements leave out: the same network whether they come
+    // before the elements or after them.
+    const std::string options = "[OPTIONS]\nPattern PAT1\nDemand Multiplier 1.5\n"
+                                "Emitter Exponent 0.8\n[REACTIONS]\nOrder Bulk 2\nOrder Wall 0\n"
+                                "Global Bulk -0.3\nGlobal Wall -0.1\n";
+    const std::string emitters = "[EMITTERS]\nJ1 0.5\n";
+    for (const std::string& text :
+         {options + BASE + emitters, std::string(BASE) + emitters + options}) {
+        ASSERT_EQ(read(text), 0) << log();
+        network->convertUnits();
+        EXPECT_EQ(network->option(Options::DEMAND_PATTERN),
+                  network->indexOf(Element::PATTERN, "PAT1"));
+        EXPECT_DOUBLE_EQ(network->option(Options::DEMAND_MULTIPLIER), 1.5);
+        EXPECT_DOUBLE_EQ(network->option(Options::BULK_ORDER), 2.0);
+        EXPECT_DOUBLE_EQ(network->option(Options::WALL_ORDER), 0.0);
+        auto* pipe = static_cast<Pipe*>(network->findLink("P1"));
+        EXPECT_DOUBLE_EQ(pipe->bulkCoeff, -0.3);
+        EXPECT_DOUBLE_EQ(pipe->wallCoeff, -0.1);
+        EXPECT_DOUBLE_EQ(static_cast<Tank*>(network->findNode("T1"))->bulkCoeff, -0.3);
+        EXPECT_DOUBLE_EQ(static_cast<Junction*>(network->findNode("J1"))->emitter->exponent, 0.8);
+    }
 }
 
 TEST_F(DemandQualityEnergySections, QualitySourceMixingAndCoordinates) {

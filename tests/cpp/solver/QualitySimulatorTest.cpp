@@ -12,6 +12,7 @@
 #include "Project.h"
 #include "QualModel.h"
 #include "QualSolver.h"
+#include "QualSource.h"
 #include "QualitySimulator.h"
 #include "TinyNetwork.h"
 
@@ -212,6 +213,46 @@ TEST(LTDSolverTest, LinkWithoutFlowKeepsItsWater) {
     EXPECT_EQ(tiny.net.qualBalance.massIn, 0.0);
 }
 
+TEST(LTDSolverTest, WaterGoingRoundAFlowLoopIsNeitherLostNorMade) {
+    // R1 feeds J1; J1 -> J2 -> J3 -> J1 carries 2 cfs round a loop (as a pump could drive it),
+    // and J3 passes 1 cfs on to J4, which draws it off.
+    TinyNetwork tiny;
+    Reservoir* r = tiny.reservoir("R1", 100.0);
+    Junction* j1 = tiny.junction("J1", 0.0);
+    Junction* j2 = tiny.junction("J2", 0.0);
+    Junction* j3 = tiny.junction("J3", 0.0);
+    Junction* j4 = tiny.junction("J4", 0.0);
+    const struct {
+        Node* from;
+        Node* to;
+        double flow;
+    } pipes[] = {{j3, j1, 1.0}, {r, j1, 1.0}, {j1, j2, 2.0}, {j2, j3, 2.0}, {j3, j4, 1.0}};
+    int n = 0;
+    for (const auto& p : pipes) tiny.pipe("P" + std::to_string(++n), p.from, p.to, 1000, 12, 100);
+    tiny.finish();
+    tiny.options().setStringOption(Options::QUAL_MODEL, "CHEMICAL");
+    tiny.options().setTimeOption(Options::QUAL_STEP, 300);
+    QualitySimulator sim;
+    sim.open(&tiny.net);
+    sim.init();
+    n = 0;
+    for (const auto& p : pipes) tiny.net.link(n++)->flow = p.flow;
+    j4->outflow = 1.0;
+    r->quality = 10.0;
+
+    const QualityMassBalance& b = tiny.net.qualBalance;
+    for (int hour = 1; hour <= 24; ++hour) {
+        sim.solve(3600);
+        // Water reaching J1 from the loop after J1 passed on its step's water is kept for the
+        // next step and counted as stored.
+        EXPECT_NEAR(b.initialMass + b.massIn, b.massOut + b.massReacted + b.finalMass,
+                    1e-9 * b.massIn)
+            << hour;
+    }
+    EXPECT_NEAR(b.massIn, 10.0 * 24 * 3600, 1e-6);
+    EXPECT_NEAR(j4->quality, 10.0, 1e-3) << "the loop is flushed with the reservoir's water";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Whole runs through the project, on small networks with hand-computed answers. Flows are in
 // cfs; 1000 ft of 12-inch pipe holds 785.398 ft^3, so 0.25 cfs crosses it in 3141.59 s.
@@ -241,19 +282,6 @@ protected:
             ASSERT_EQ(project.advanceSolver(tstep), 0) << log();
             if (after && tstep > 0) after(t + tstep);
         } while (tstep > 0);
-    }
-    // Water that reached a junction in a step leaves it in the next one, so at any time each
-    // junction holds one step of its outflow into the links at its present quality: mass that
-    // the links and tanks do not count. Read after a step, while its flows still stand.
-    double massAtJunctions() {
-        const double dt = net().option(Options::QUAL_STEP);
-        double mass = 0.0;
-        for (Link* l : net().links()) {
-            Node* upstream = l->flow >= 0.0 ? l->fromNode : l->toNode;
-            if (upstream->type() == Node::JUNCTION)
-                mass += std::fabs(l->flow) * dt * upstream->quality;
-        }
-        return mass;
     }
     Network& net() { return *project.getNetwork(); }
     Node& node(const char* name) { return *net().findNode(name); }
@@ -324,12 +352,10 @@ TEST_F(QualityRunTest, WaterAgeGrowsWithTravelAndWithStanding) {
         EXPECT_EQ(node("R1").quality, 0.0);
         // The dead-end pipe holds the water it started with, ageing by the clock.
         EXPECT_NEAR(link("P2").quality, t / 3600.0 * HOUR_OF_AGE, 1e-3) << t;
-        // Once the first parcel has crossed P1, J1 sees water as old as the travel time, or up
-        // to one one-minute step older: a parcel ages in the step it enters and in the step it
-        // leaves.
+        // Once the water that started in P1 has left it, J1 sees water as old as the travel
+        // time: each minute's parcel ages only while it stands in the pipe.
         if (t > travel + 60.0) {
-            EXPECT_GE(node("J1").quality, travel / 3600.0 * HOUR_OF_AGE - 1e-6) << t;
-            EXPECT_LE(node("J1").quality, (travel + 60.0) / 3600.0 * HOUR_OF_AGE + 1e-6) << t;
+            EXPECT_NEAR(node("J1").quality, travel / 3600.0 * HOUR_OF_AGE, 1e-6) << t;
         }
     });
 }
@@ -381,16 +407,14 @@ P2  J1  J2  1000  12  100
 R1  1.0
 )",
                  "Duration 3:00\nHydraulic Timestep 1:00\nQuality Timestep 0:05", "CHEMICAL"));
-    double atJunctions = 0.0;
-    run([&](int) { atJunctions = massAtJunctions(); });
+    run();
     // 0.25 cfs at 1 mg/L from the reservoir and 0.1 cfs of clean water.
     EXPECT_NEAR(node("J1").quality * MGL, 0.25 / 0.35, 1e-4);
     EXPECT_NEAR(node("J2").quality * MGL, 0.25 / 0.35, 1e-4);
-    // J1 holds one 300 s step of the 0.35 cfs it passes on.
-    EXPECT_NEAR(atJunctions, 0.35 * 300.0 * 0.25 / 0.35 / MGL, 1e-2);
+    // Junctions pass on within a step all the water they receive, so links hold all the mass.
     const QualityMassBalance& b = net().qualBalance;
     EXPECT_NEAR(b.massIn, 0.25 * 3 * 3600 / MGL, 1e-6 * b.massIn);
-    EXPECT_NEAR(imbalance(), atJunctions, 1e-6 * b.massIn);
+    EXPECT_NEAR(imbalance(), 0.0, 1e-6 * b.massIn);
 }
 
 TEST_F(QualityRunTest, WaterFlowingIntoAReservoirLeavesTheNetwork) {
@@ -407,13 +431,80 @@ P2  J1  R2  1000  12  100
 R1  1.0
 )",
                  "Duration 4:00\nHydraulic Timestep 1:00\nQuality Timestep 0:05", "CHEMICAL"));
-    double atJunctions = 0.0;
-    run([&](int) { atJunctions = massAtJunctions(); });
+    run();
     ASSERT_GT(link("P2").flow, 0.0);
     const QualityMassBalance& b = net().qualBalance;
     EXPECT_GT(b.massOut, 0.0);
-    // What R1 supplied is stored, drawn at J1, passed into R2, or waiting at J1.
-    EXPECT_NEAR(imbalance(), atJunctions, 1e-6 * b.massIn);
+    // What R1 supplied is stored, drawn at J1 or passed into R2.
+    EXPECT_NEAR(imbalance(), 0.0, 1e-6 * b.massIn);
+}
+
+// Ten 1000 ft, 12-inch pipes in series carrying 0.25 cfs: 10 x 3141.6 s = 8.727 h of travel.
+std::string tenPipesInSeries(const std::string& qualStep) {
+    std::string text = "[JUNCTIONS]\n";
+    for (int i = 1; i <= 10; ++i)
+        text += "J" + std::to_string(i) + (i == 10 ? " 0 0.25\n" : " 0 0\n");
+    text += "[RESERVOIRS]\nR1 100\n[PIPES]\n";
+    std::string upstream = "R1";
+    for (int i = 1; i <= 10; ++i) {
+        const std::string j = "J" + std::to_string(i);
+        text += "P" + std::to_string(i) + " " + upstream + " " + j + " 1000 12 100\n";
+        upstream = j;
+    }
+    return network(text, "Duration 48:00\nHydraulic Timestep 1:00\nQuality Timestep " + qualStep,
+                   "AGE");
+}
+
+TEST_F(QualityRunTest, AgeAfterPipesInSeriesIsTheirTravelTime) {
+    struct Case {
+        const char* qualStep;
+        double seconds;
+    };
+    const Case cases[] = {{"0:05", 300.0}, {"0:01", 60.0}, {"0:00:10", 10.0}};
+    const double travel = 10 * PIPE_VOLUME / 0.25 / 3600.0; // h
+    for (const Case& c : cases) {
+        project.clear();
+        load(tenPipesInSeries(c.qualStep));
+        run();
+        // Junctions pass water on in the step it reaches them, so no pipe adds a step.
+        EXPECT_NEAR(node("J10").quality / HOUR_OF_AGE, travel, c.seconds / 3600.0) << c.qualStep;
+    }
+}
+
+TEST_F(QualityRunTest, SourceStrengthJoinsTheInflowNotThePipeWater) {
+    // R1 at 0.5 mg/L feeds J1 through P1 (q_p); J1 takes in q_e with a 1.0 mg/L source and passes
+    // all of it to J2: (0.5 q_p + q_e) / (q_p + q_e). What J1 held at the start adds nothing.
+    struct Case {
+        double pipeFlow, inflow; // cfs
+    };
+    const Case cases[] = {{0.25, 0.25}, {0.3, 0.1}, {0.1, 0.3}, {0.0, 0.2}};
+    for (const Case& c : cases) {
+        project.clear();
+        const std::string demand = std::to_string(c.pipeFlow + c.inflow);
+        load(network(R"(
+[JUNCTIONS]
+J1  0  -)" + std::to_string(c.inflow) +
+                         R"(
+J2  0  )" + demand + R"(
+[RESERVOIRS]
+R1  100
+[PIPES]
+P1  R1  J1  100  12  100
+P2  J1  J2  100  12  100
+[QUALITY]
+R1  0.5
+J1  1.0
+[SOURCES]
+J1  CONCEN  1.0
+)",
+                     "Duration 3:00\nHydraulic Timestep 1:00\nQuality Timestep 0:05", "CHEMICAL"));
+        run();
+        const double expected = (0.5 * c.pipeFlow + c.inflow) / (c.pipeFlow + c.inflow);
+        EXPECT_NEAR(node("J1").qualSource->quality * MGL, expected, 1e-4) << c.pipeFlow;
+        EXPECT_NEAR(node("J2").quality * MGL, expected, 1e-4) << c.pipeFlow;
+        const QualityMassBalance& b = net().qualBalance;
+        EXPECT_NEAR(imbalance(), 0.0, 1e-6 * (b.initialMass + b.massIn)) << c.pipeFlow;
+    }
 }
 
 TEST_F(QualityRunTest, MassInjectionSpreadsOverTheFlowLeavingTheSource) {
@@ -488,19 +579,17 @@ Quality Chlorine mg/L
 Tolerance 0.000001
 [END]
 )");
-    double atJunctions = 0.0;
     run([&](int t) {
         for (Node* n : net().nodes())
             EXPECT_TRUE(n->quality >= 0.0 && n->quality <= 1.0 / MGL + 1e-9) << n->name << " " << t;
-        atJunctions = massAtJunctions();
     });
     EXPECT_TRUE(project.isRunFinished());
     const QualityMassBalance& b = net().qualBalance;
     EXPECT_GT(b.massIn, 0.0);
     EXPECT_GT(b.massReacted, 0.0);
-    // What is left is the mass standing at junctions whose through-flow changed between
-    // steps (hourly demands, the pump switching), which a step cannot resolve.
-    EXPECT_NEAR((imbalance() - atJunctions) / (b.initialMass + b.massIn), 0.0, 0.02);
+    // Junctions hold no water between steps; the tank's mixing leaves a remainder well below
+    // half a percent.
+    EXPECT_NEAR(imbalance() / (b.initialMass + b.massIn), 0.0, 0.005);
 }
 
 TEST_F(QualityRunTest, ChemicalMassBalanceClosesOnBwsn1) {
@@ -517,12 +606,8 @@ TEST_F(QualityRunTest, ChemicalMassBalanceClosesOnBwsn1) {
     for (Link* l : net().links())
         if (l->type() == Link::PIPE) static_cast<Pipe*>(l)->bulkCoeff = -0.5;
 
-    double atJunctions = 0.0;
     int end = 0;
-    run([&](int t) {
-        atJunctions = massAtJunctions();
-        end = t;
-    });
+    run([&](int t) { end = t; });
     EXPECT_EQ(end, 96 * 3600);
     for (Node* n : net().nodes()) {
         EXPECT_GE(n->quality, 0.0) << n->name;
@@ -531,9 +616,8 @@ TEST_F(QualityRunTest, ChemicalMassBalanceClosesOnBwsn1) {
     const QualityMassBalance& b = net().qualBalance;
     EXPECT_GT(b.massOut, 0.0);
     EXPECT_GT(b.massReacted, 0.0);
-    const double ratio =
-        (b.massOut + b.massReacted + b.finalMass + atJunctions) / (b.initialMass + b.massIn);
-    EXPECT_NEAR(ratio, 1.0, 0.01);
+    const double ratio = (b.massOut + b.massReacted + b.finalMass) / (b.initialMass + b.massIn);
+    EXPECT_NEAR(ratio, 1.0, 0.005);
 }
 
 } // namespace

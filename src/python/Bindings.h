@@ -21,5 +21,7 @@ void bindTreeNode(pybind11::module_& m);
 void bindChain(pybind11::module_& m);
 void bindTreeNodeVector(pybind11::module_& m);
 void bindChainVectors(pybind11::module_& m);
+// `validate_inp_file`, then its result class `string_vector`.
+void bindInpFileValidation(pybind11::module_& m);
 
 } // namespace bindings

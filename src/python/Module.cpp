@@ -27,4 +27,5 @@ PYBIND11_MODULE(dadoruvudar, m) {
     bindings::bindChain(m);
     bindings::bindTreeNodeVector(m);
     bindings::bindChainVectors(m);
+    bindings::bindInpFileValidation(m);
 }

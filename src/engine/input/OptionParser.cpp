@@ -7,6 +7,7 @@
 #include "Link.h"
 #include "Network.h"
 #include "Node.h"
+#include "OptionKeywords.h"
 #include "Options.h"
 #include "TextUtilities.h"
 
@@ -16,40 +17,8 @@ using TextUtilities::findKeywordNoCase;
 using TextUtilities::matchNoCase;
 using TextUtilities::toUpperCase;
 
-namespace {
-
-// Options of other solvers that files may carry; they are accepted and change nothing.
-const char* const ignoredOptionWords[] = {"SEGMENTS",  "VERIFY", "CHECKFREQ", "MAXCHECK",
-                                          "DAMPLIMIT", "HTOL",   "QTOL",      "RQTOL",
-                                          "REACTION",  "MESS",   nullptr};
-
-struct LegacyKeyword {
-    const char* legacy;
-    const char* current;
-};
-
-const LegacyKeyword legacyKeywords[] = {
-    {"UNITS", "FLOW_UNITS"},
-    {"PRESSURE", "PRESSURE_UNITS"},
-    {"HEADLOSS", "HEADLOSS_MODEL"},
-    {"HYDRAULICS", "HYDRAULICS_FILE"},
-    {"VISCOSITY", "SPECIFIC_VISCOSITY"},
-    {"DIFFUSIVITY", "SPECIFIC_DIFFUSIVITY"},
-    {"SPECIFIC", "SPECIFIC_GRAVITY"},
-    {"TRIALS", "MAXIMUM_TRIALS"},
-    {"ACCURACY", "RELATIVE_ACCURACY"},
-    {"UNBALANCED", "IF_UNBALANCED"},
-    {"PATTERN", "DEMAND_PATTERN"},
-    {"DEMAND", "DEMAND_MULTIPLIER"},
-    {"EMITTER", "EMITTER_EXPONENT"},
-    {"TOLERANCE", "QUALITY_TOLERANCE"},
-    {"MAP", "MAP_FILE"},
-};
-
-const char* const qualityWords[] = {"NONE", "AGE", "TRACE", "CHEMICAL", nullptr};
-const char* const reportFlagWords[] = {"SUMMARY", "ENERGY", "STATUS", "TRIALS", nullptr};
-
-} // namespace
+using OptionKeywords::ignoredOptionWords;
+using OptionKeywords::reportFlagWords;
 
 // ---------------------------------------------------------------------------------------------
 // [OPTIONS]: keyword value | keyword word value
@@ -69,13 +38,7 @@ void OptionParser::parseOption(Network* network, const Fields& fields) const {
 
 void OptionParser::mapLegacyKeyword(std::string& keyword, std::string& value,
                                     const Fields& fields) const {
-    for (const LegacyKeyword& entry : legacyKeywords) {
-        if (keyword != entry.legacy) continue;
-        // UNBALANCED CONTINUE 10: the word is the value, the count after it is not read.
-        if (keyword == "UNBALANCED") value = fields[1];
-        keyword = entry.current;
-        return;
-    }
+    OptionKeywords::mapShortKeyword(keyword, value, fields);
 }
 
 void OptionParser::setOption(Network* network, const std::string& keyword,
@@ -106,20 +69,7 @@ void OptionParser::setOption(Network* network, const std::string& keyword,
 void OptionParser::parseQualityOption(Network* network, const std::string& word,
                                       const std::string& extra) const {
     Options& options = network->options;
-    const std::string upper = toUpperCase(word);
-    const int model = findKeyword(upper, qualityWords);
-    int units = Options::MGL;
-    if (model < 0) {
-        options.setStringOption(Options::QUAL_MODEL, "CHEMICAL");
-        options.setStringOption(Options::QUAL_NAME, word);
-        options.setIndexOption(Options::QUAL_TYPE, Options::CHEM);
-    } else {
-        options.setStringOption(Options::QUAL_MODEL, upper);
-        options.setStringOption(Options::QUAL_NAME, upper);
-        options.setIndexOption(Options::QUAL_TYPE, model);
-        units = model;
-    }
-    options.setIndexOption(Options::QUAL_UNITS, units);
+    OptionKeywords::setQualityChoice(options, word);
     if (extra.empty()) return;
 
     const int type = options.indexOption(Options::QUAL_TYPE);
@@ -144,21 +94,11 @@ void OptionParser::parseQualityOption(Network* network, const std::string& word,
 
 void OptionParser::parseTime(Network* network, const Fields& fields) const {
     if (fields.size() < 2) return;
-    const std::string first = toUpperCase(fields[0]);
     std::string key;
     std::size_t timeField = 2;
-    if (first == "DURATION") {
-        key = "TOTAL_DURATION";
-        timeField = 1;
-    } else if (first == "STATISTIC") {
-        key = "REPORT_STATISTIC";
-        timeField = 1;
-    } else {
-        key = first + "_" + toUpperCase(fields[1]);
-    }
     // The key is checked before the time is looked for: a line such as HYDRAULIC_TIMESTEP 1:00
     // names no option, and passing it over for want of a time would lose it without a word.
-    const int option = findKeyword(key, Options::timeOptionKeywords);
+    const int option = OptionKeywords::timeOptionOf(fields, key, timeField);
     if (option < 0) throw InputError(InputError::INVALID_KEYWORD, key);
     if (fields.size() <= timeField || option == Options::REPORT_STATISTIC) return;
 

@@ -1,0 +1,92 @@
+#include "ObjectValidator.h"
+
+#include <cstddef>
+
+#include "Errors.h"
+#include "InpSection.h"
+#include "InputNameRegistry.h"
+#include "Link.h"
+#include "Node.h"
+#include "Pattern.h"
+#include "TextUtilities.h"
+
+namespace {
+
+bool isSeparator(char c) { return c == ' ' || c == '\t'; }
+
+// The next run of characters that are neither blank nor tab, from `pos` on; `pos` is left just
+// past it. Names are cut the way the reader cuts them.
+std::string wordAt(const std::string& line, std::size_t& pos) {
+    const std::size_t n = line.size();
+    while (pos < n && isSeparator(line[pos])) ++pos;
+    const std::size_t start = pos;
+    while (pos < n && !isSeparator(line[pos])) ++pos;
+    return line.substr(start, pos - start);
+}
+
+// In the order of the region type codes; compared exactly, as the reader does.
+const char* const regionTypeWords[] = {"DISTRIBUTION", "DMA", "PMA", "VIRTUAL", "SERVICE", nullptr};
+
+} // namespace
+
+bool ObjectValidator::validateLine(const std::string& line, int section) {
+    std::size_t pos = 0;
+    switch (section) {
+    case InpSection::JUNCTION: return addNode(wordAt(line, pos), Node::JUNCTION);
+    case InpSection::RESERVOIR: return addNode(wordAt(line, pos), Node::RESERVOIR);
+    case InpSection::TANK: return addNode(wordAt(line, pos), Node::TANK);
+    case InpSection::PIPE: return addLink(wordAt(line, pos), Link::PIPE);
+    case InpSection::PUMP: return addLink(wordAt(line, pos), Link::PUMP);
+    case InpSection::VALVE: return addLink(wordAt(line, pos), Link::VALVE);
+    case InpSection::PATTERN: {
+        // A pattern's first line decides its kind; a line with the name alone makes it
+        // variable, as an empty word matches "VARIABLE".
+        const std::string name = wordAt(line, pos);
+        if (registry.patterns.contains(name)) return true;
+        const bool variable = TextUtilities::matchNoCase(wordAt(line, pos), "VARIABLE");
+        registry.patterns.add(name, variable ? Pattern::VARIABLE : Pattern::FIXED);
+        return true;
+    }
+    case InpSection::CURVE: {
+        const std::string name = wordAt(line, pos);
+        if (!registry.curves.contains(name)) registry.curves.add(name, 0);
+        return true;
+    }
+    case InpSection::REGION: {
+        const std::string name = wordAt(line, pos);
+        return addRegion(name, wordAt(line, pos));
+    }
+    default: return true;
+    }
+}
+
+// Nodes are tested against nodes only, links against links: a node and a link may share a name.
+bool ObjectValidator::addNode(const std::string& name, int nodeType) {
+    if (registry.nodes.contains(name)) {
+        InputError(InputError::DUPLICATE_ID, name).write(errors);
+        return false;
+    }
+    registry.nodes.add(name, nodeType);
+    return true;
+}
+
+bool ObjectValidator::addLink(const std::string& name, int linkType) {
+    if (registry.links.contains(name)) {
+        InputError(InputError::DUPLICATE_ID, name).write(errors);
+        return false;
+    }
+    registry.links.add(name, linkType);
+    return true;
+}
+
+// A region's later lines are continuations: only its first line's type word is looked at.
+bool ObjectValidator::addRegion(const std::string& name, const std::string& typeWord) {
+    if (registry.regions.contains(name)) return true;
+    const int type = TextUtilities::findKeyword(typeWord, regionTypeWords);
+    if (type < 0) {
+        InputError(InputError::INVALID_KEYWORD, typeWord).write(errors);
+        return false;
+    }
+    registry.regions.add(name, type);
+    return true;
+}

@@ -1,0 +1,83 @@
+#include "OptionKeywords.h"
+
+#include "Options.h"
+#include "TextUtilities.h"
+
+namespace OptionKeywords {
+
+const char* const ignoredOptionWords[] = {"SEGMENTS",  "VERIFY", "CHECKFREQ", "MAXCHECK",
+                                          "DAMPLIMIT", "HTOL",   "QTOL",      "RQTOL",
+                                          "REACTION",  "MESS",   nullptr};
+const char* const qualityWords[] = {"NONE", "AGE", "TRACE", "CHEMICAL", nullptr};
+const char* const reportFlagWords[] = {"SUMMARY", "ENERGY", "STATUS", "TRIALS", nullptr};
+
+namespace {
+
+struct ShortKeyword {
+    const char* shortForm;
+    const char* keyword;
+};
+
+const ShortKeyword shortKeywords[] = {
+    {"UNITS", "FLOW_UNITS"},
+    {"PRESSURE", "PRESSURE_UNITS"},
+    {"HEADLOSS", "HEADLOSS_MODEL"},
+    {"HYDRAULICS", "HYDRAULICS_FILE"},
+    {"VISCOSITY", "SPECIFIC_VISCOSITY"},
+    {"DIFFUSIVITY", "SPECIFIC_DIFFUSIVITY"},
+    {"SPECIFIC", "SPECIFIC_GRAVITY"},
+    {"TRIALS", "MAXIMUM_TRIALS"},
+    {"ACCURACY", "RELATIVE_ACCURACY"},
+    {"UNBALANCED", "IF_UNBALANCED"},
+    {"PATTERN", "DEMAND_PATTERN"},
+    {"DEMAND", "DEMAND_MULTIPLIER"},
+    {"EMITTER", "EMITTER_EXPONENT"},
+    {"TOLERANCE", "QUALITY_TOLERANCE"},
+    {"MAP", "MAP_FILE"},
+};
+
+} // namespace
+
+void mapShortKeyword(std::string& keyword, std::string& value,
+                     const std::vector<std::string>& words) {
+    for (const ShortKeyword& entry : shortKeywords) {
+        if (keyword != entry.shortForm) continue;
+        // UNBALANCED CONTINUE 10: the word is the value, the count after it is not read.
+        if (keyword == "UNBALANCED") value = words[1];
+        keyword = entry.keyword;
+        return;
+    }
+}
+
+int timeOptionOf(const std::vector<std::string>& words, std::string& key, std::size_t& timeWord) {
+    const std::string first = TextUtilities::toUpperCase(words[0]);
+    timeWord = 2;
+    if (first == "DURATION") {
+        key = "TOTAL_DURATION";
+        timeWord = 1;
+    } else if (first == "STATISTIC") {
+        key = "REPORT_STATISTIC";
+        timeWord = 1;
+    } else {
+        key = first + "_" + TextUtilities::toUpperCase(words[1]);
+    }
+    return TextUtilities::findKeyword(key, Options::timeOptionKeywords);
+}
+
+void setQualityChoice(Options& options, const std::string& word) {
+    const std::string upper = TextUtilities::toUpperCase(word);
+    const int model = TextUtilities::findKeyword(upper, qualityWords);
+    if (model < 0) {
+        options.setStringOption(Options::QUAL_MODEL, "CHEMICAL");
+        options.setStringOption(Options::QUAL_NAME, word);
+        options.setIndexOption(Options::QUAL_TYPE, Options::CHEM);
+        options.setIndexOption(Options::QUAL_UNITS, Options::MGL);
+    } else {
+        options.setStringOption(Options::QUAL_MODEL, upper);
+        options.setStringOption(Options::QUAL_NAME, upper);
+        options.setIndexOption(Options::QUAL_TYPE, model);
+        options.setIndexOption(Options::QUAL_UNITS, model);
+    }
+}
+
+} // namespace OptionKeywords

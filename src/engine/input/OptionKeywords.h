@@ -1,0 +1,35 @@
+// The keywords of the option-like sections that the reader and the validator must read alike:
+// options of other solvers that files carry, the older short forms of option keywords, the
+// quality choices and the report's on/off reports.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class Options;
+
+namespace OptionKeywords {
+
+// Accepted in [OPTIONS] (and as report field words) and passed over.
+extern const char* const ignoredOptionWords[];
+// "NONE", "AGE", "TRACE", "CHEMICAL", in the order of the quality type codes.
+extern const char* const qualityWords[];
+// "SUMMARY", "ENERGY", "STATUS", "TRIALS", in the order of their report index options.
+extern const char* const reportFlagWords[];
+
+// Turns an older short keyword (upper case, exact) into the current one, and moves `value` to
+// where the old form puts it; any other keyword is left as it is.
+void mapShortKeyword(std::string& keyword, std::string& value,
+                     const std::vector<std::string>& words);
+
+// The time option that a [TIMES] line of two or more words names, -1 for none; `key` is the
+// option keyword composed from the line's first words (DURATION and STATISTIC stand alone),
+// `timeWord` the position of the time.
+int timeOptionOf(const std::vector<std::string>& words, std::string& key, std::size_t& timeWord);
+
+// The quality model, name, type and units that the first word of a QUALITY option chooses:
+// one of the quality words, or the name of a chemical.
+void setQualityChoice(Options& options, const std::string& word);
+
+} // namespace OptionKeywords

@@ -1,0 +1,36 @@
+#include "RegionChecks.h"
+
+// A third word is not looked at: the reader takes the type from the second alone.
+bool RegionChecks::checkRegion(const Words& words) const {
+    if (words.size() < 2) return tooFewItems();
+    return known(registry.regions, words[0]);
+}
+
+bool RegionChecks::checkBound(const Words& words) const {
+    if (words.size() < 3) return tooFewItems();
+    return known(registry.regions, words[0]) && number(words[1]) && number(words[2]);
+}
+
+// Only the first node of a line is a member.
+bool RegionChecks::checkNodeOfRegion(const Words& words) const {
+    if (words.size() < 2) return tooFewItems();
+    return known(registry.regions, words[0]) && known(registry.nodes, words[1]);
+}
+
+// The supplier and its fraction count only when the line has exactly four words.
+bool RegionChecks::checkRegionOfNode(const Words& words) const {
+    if (words.size() < 2) return tooFewItems();
+    if (!known(registry.nodes, words[0]) || !known(registry.regions, words[1])) return false;
+    if (words.size() != 4) return true;
+    return known(registry.nodes, words[2]) && number(words[3]);
+}
+
+bool RegionChecks::checkDistrict(const Words& words) const {
+    if (words.size() < 2) return tooFewItems();
+    return known(registry.regions, words[0]) && known(registry.regions, words[1]);
+}
+
+bool RegionChecks::checkRegionNode(const Words& words) const {
+    if (words.size() < 2) return tooFewItems();
+    return known(registry.regions, words[0]) && known(registry.nodes, words[1]);
+}

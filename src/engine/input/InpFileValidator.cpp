@@ -18,6 +18,11 @@ namespace {
 const char* const WHITE_SPACE = " \t\n\r\v\f";
 const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 
+std::string firstWord(const std::string& line, std::size_t start) {
+    const std::size_t stop = line.find_first_of(WHITE_SPACE, start);
+    return line.substr(start, stop == std::string::npos ? stop : stop - start);
+}
+
 } // namespace
 
 bool InpFileValidator::validateFile(const char* path, std::string& fileErrorText,
@@ -68,13 +73,10 @@ bool InpFileValidator::checkFile(InpFileLines& file, Validator& validator) {
         InpFileReader::trimLine(line);
         const std::size_t start = line.find_first_not_of(WHITE_SPACE);
         if (start == std::string::npos) continue;
-        const std::size_t stop = line.find_first_of(WHITE_SPACE, start);
-        const std::size_t length = stop == std::string::npos ? std::string::npos : stop - start;
-
         // An unknown header keeps the section before it, as the reader does, so the lines
         // after it are still checked.
         if (line[start] == '[') {
-            if (findSection(line.substr(start, length)))
+            if (findSection(firstWord(line, start)))
                 sectionFound = true;
             else
                 record(lineNumber);
@@ -82,7 +84,7 @@ bool InpFileValidator::checkFile(InpFileLines& file, Validator& validator) {
         }
         if (!sectionFound && firstDataLine == 0) {
             firstDataLine = lineNumber;
-            firstDataWord = line.substr(start, length);
+            firstDataWord = firstWord(line, start);
         }
         if (!validator.validateLine(line, section)) record(lineNumber);
     }

@@ -3,8 +3,11 @@
 // second pass checks every reference against them without building a network.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 class InputNameRegistry {
@@ -13,16 +16,23 @@ public:
     class NameMap {
     public:
         // Records the name with the code, replacing an earlier code.
-        void add(const std::string& name, int32_t code) { codes[name] = code; }
-        bool contains(const std::string& name) const { return codes.count(name) != 0; }
+        void add(const std::string& name, int32_t code);
+        bool contains(const std::string& name) const { return codeOf(name) >= 0; }
         // The name's code; -1 for a name that was never added.
-        int32_t codeOf(const std::string& name) const {
-            const auto found = codes.find(name);
-            return found == codes.end() ? -1 : found->second;
-        }
+        int32_t codeOf(const std::string& name) const;
 
     private:
-        std::unordered_map<std::string, int32_t> codes;
+        struct Entry {
+            std::string name;
+            int32_t code;
+        };
+        // In the order the names were added; a deque keeps them in place for the index's keys.
+        std::deque<Entry> entries;
+        std::unordered_map<std::string_view, std::size_t> index;
+        // Most lines of a section name the elements in the order they were declared, often
+        // the same one a few times over: the entry looked up last and the one after it are
+        // tried before the index.
+        mutable std::size_t last = 0;
     };
 
     NameMap nodes;    // node type: 0 junction, 1 tank, 2 reservoir

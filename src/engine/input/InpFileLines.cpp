@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -15,9 +16,22 @@ InpFileLines::~InpFileLines() {
     if (descriptor >= 0) ::close(descriptor);
 }
 
+// Only a regular file is an input file: a folder reads nothing, a device may never end, and a
+// pipe cannot be read twice. Opening does not wait for a pipe's writer, so that the check runs.
 bool InpFileLines::open(const char* path) {
-    descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
+    descriptor = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat status;
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0) {
+        failure = errno;
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        failure = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    // Reads then wait for data as usual.
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) < 0) {
         failure = errno;
         return false;
     }

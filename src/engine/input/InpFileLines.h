@@ -14,7 +14,8 @@ public:
     InpFileLines(const InpFileLines&) = delete;
     InpFileLines& operator=(const InpFileLines&) = delete;
 
-    // False when the file cannot be opened; errorNumber() then tells why.
+    // False when the path names no regular file that can be opened; errorNumber() then tells
+    // why (EISDIR for a folder, EINVAL for a device, pipe or socket).
     bool open(const char* path);
     // Back to the first byte for another pass; false (with errorNumber()) when the file cannot
     // be read from the start again, as a pipe cannot.

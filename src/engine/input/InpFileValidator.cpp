@@ -63,8 +63,8 @@ bool InpFileValidator::checkFile(InpFileLines& file, Validator& validator) {
     if (!file.rewind()) return false;
     section = InpSection::NONE;
     uint64_t lineNumber = 0;
-    bool sectionFound = false;
-    uint64_t firstDataLine = 0; // the first data line of a file without a section so far
+    bool headerSeen = false;    // a line that begins with "[", known or not
+    uint64_t firstDataLine = 0; // the first data line of a file without a header so far
     std::string firstDataWord;
     std::string line;
     while (errorCount < std::numeric_limits<int32_t>::max() && file.nextLine(line)) {
@@ -76,13 +76,11 @@ bool InpFileValidator::checkFile(InpFileLines& file, Validator& validator) {
         // An unknown header keeps the section before it, as the reader does, so the lines
         // after it are still checked.
         if (line[start] == '[') {
-            if (findSection(firstWord(line, start)))
-                sectionFound = true;
-            else
-                record(lineNumber);
+            headerSeen = true;
+            if (!findSection(firstWord(line, start))) record(lineNumber);
             continue;
         }
-        if (!sectionFound && firstDataLine == 0) {
+        if (!headerSeen && firstDataLine == 0) {
             firstDataLine = lineNumber;
             firstDataWord = firstWord(line, start);
         }
@@ -91,7 +89,7 @@ bool InpFileValidator::checkFile(InpFileLines& file, Validator& validator) {
     if (file.errorNumber() != 0) return false;
 
     // Data lines with no section to belong to would be passed over without a word.
-    if (!sectionFound && firstDataLine != 0 && errorCount < std::numeric_limits<int32_t>::max()) {
+    if (!headerSeen && firstDataLine != 0 && errorCount < std::numeric_limits<int32_t>::max()) {
         InputError(InputError::INVALID_KEYWORD, firstDataWord).write(errorStream);
         record(firstDataLine);
     }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "Errors.h"
@@ -30,6 +31,7 @@ TEST_F(InpFileValidatorTest, WholeFilesGiveTheirFaultyLinesAndNothingElse) {
          "J1 100\n[JUNCTIONS]\nJ2 100\n",
          {}},
         {"no section header at all", "; notes\nJ1 100\nJ2 x\n", {{2, "INVALID KEYWORD J1\n"}}},
+        {"an unknown header is a header", "[XYZ]\nJ1 100\n", {{1, "INVALID KEYWORD [XYZ]\n"}}},
         {"byte-order mark before the first header",
          "\xEF\xBB\xBF[JUNCTIONS]\nJ1 x\n",
          {{2, "INVALID NUMBER x\n"}}},
@@ -73,7 +75,10 @@ TEST_F(InpFileValidatorTest, FileThatCannotBeReadIsAFileErrorWithItsReason) {
         std::string path;
         int errorNumber;
     };
-    for (const Case& c : {Case{missing.string(), ENOENT}, Case{folder.string(), EISDIR}}) {
+    const fs::path pipe = folder / "pipe.inp";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const Case& c : {Case{missing.string(), ENOENT}, Case{folder.string(), EISDIR},
+                          Case{pipe.string(), EINVAL}, Case{"/dev/zero", EINVAL}}) {
         InpFileValidator validator;
         std::string fileErrorText;
         Messages messages = {{1, "kept"}};
@@ -125,16 +130,21 @@ TEST_F(InpFileValidatorTest, RefusesWhatTheReaderRefusesWithTheSameMessage) {
         "[PATTERNS]\nPAT FIXED 0:00",
         "[CURVES]\nC1 UNKNOWN",
     };
-    for (const std::string& line : lines) {
-        const std::string text = base + line + "\n";
+    std::vector<std::string> texts;
+    for (const std::string& line : lines) texts.push_back(base + line + "\n");
+    // Whole files, for the rules about headers and the start of the file.
+    for (const char* file : {"; notes\nJ1 100\n", "\xEF\xBB\xBF[JUNCTIONS]\nJ1 x\n",
+                             "[XYZ]\nJ1 100\n", "[JUNCTIONS]\nJ1 100\n[XYZ]\nJ2 x\n"})
+        texts.push_back(file);
+    for (const std::string& text : texts) {
         const int code = read(text);
         const Messages messages = validate(text);
-        ASSERT_EQ(code != 0, !messages.empty()) << line;
+        ASSERT_EQ(code != 0, !messages.empty()) << text;
         if (messages.empty()) continue;
         const auto readerFaults = faults();
-        ASSERT_FALSE(readerFaults.empty()) << line;
+        ASSERT_FALSE(readerFaults.empty()) << text;
         const InputError& first = *readerFaults.front();
-        EXPECT_EQ(messages.begin()->second, first.shortText + " " + first.token + "\n") << line;
+        EXPECT_EQ(messages.begin()->second, first.shortText + " " + first.token + "\n") << text;
     }
 }
 

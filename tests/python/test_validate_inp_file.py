@@ -55,6 +55,12 @@ def test_a_file_that_cannot_be_read_raises_the_matching_os_error(tmp_path):
     with pytest.raises(IsADirectoryError) as raised:
         dadoruvudar.validate_inp_file(str(tmp_path))
     assert raised.value.filename == str(tmp_path)
+    # A pipe is refused at once rather than waited on: it could not be read twice.
+    pipe = str(tmp_path / "pipe.inp")
+    os.mkfifo(pipe)
+    with pytest.raises(OSError) as raised:
+        dadoruvudar.validate_inp_file(pipe)
+    assert raised.value.filename == pipe
 
 
 @pytest.mark.skipif(os.geteuid() == 0, reason="the superuser reads every file")

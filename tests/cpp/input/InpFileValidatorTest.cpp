@@ -127,6 +127,9 @@ TEST_F(InpFileValidatorTest, RefusesWhatTheReaderRefusesWithTheSameMessage) {
         "[COORDINATES]\nJ1 +5 -7e2",
         "[OPTIONS]\nQUALITY Chlorine mg/L",
         "[OPTIONS]\nHEADLOSS_MODEL h-w",
+        "[PUMPS]\nPU2 J1 J2 POWER 0",
+        "[OPTIONS]\nRELATIVE_ACCURACY -1",
+        "[OPTIONS]\nHEAD_TOLERANCE -0.5",
         "[PATTERNS]\nPAT FIXED 0:00",
         "[CURVES]\nC1 UNKNOWN",
     };

@@ -152,11 +152,7 @@ bool OptionChecks::checkReportElements(const Words& words, bool nodes) const {
 // that begins both a node and a link field name selects the node field.
 bool OptionChecks::checkReportField(const Words& words) const {
     int kind = ResultFieldTable::NODE_FIELD;
-    int field = findKeywordNoCase(words[0], ResultFieldTable::nodeFieldNames);
-    if (field < 0) {
-        kind = ResultFieldTable::LINK_FIELD;
-        field = findKeywordNoCase(words[0], ResultFieldTable::linkFieldNames);
-    }
+    const int field = OptionKeywords::findReportField(words[0], kind);
     if (field < 0) {
         if (findKeywordNoCase(words[0], ignoredOptionWords) >= 0) return true;
         return fault(InputError::INVALID_KEYWORD, words[0]);

@@ -80,4 +80,12 @@ void setQualityChoice(Options& options, const std::string& word) {
     }
 }
 
+int findReportField(const std::string& word, int& kind) {
+    kind = ResultFieldTable::NODE_FIELD;
+    const int field = TextUtilities::findKeywordNoCase(word, ResultFieldTable::nodeFieldNames);
+    if (field >= 0) return field;
+    kind = ResultFieldTable::LINK_FIELD;
+    return TextUtilities::findKeywordNoCase(word, ResultFieldTable::linkFieldNames);
+}
+
 } // namespace OptionKeywords

@@ -32,4 +32,9 @@ int timeOptionOf(const std::vector<std::string>& words, std::string& key, std::s
 // one of the quality words, or the name of a chemical.
 void setQualityChoice(Options& options, const std::string& word);
 
+// The report field a [REPORT] line's first word names, -1 for none; the node fields are searched
+// first, so a word that begins both a node and a link field name selects the node field.
+// `kind` receives ResultFieldTable::NODE_FIELD or LINK_FIELD.
+int findReportField(const std::string& word, int& kind);
+
 } // namespace OptionKeywords

@@ -173,11 +173,7 @@ void OptionParser::parseReportElements(Network* network, bool nodes, const Field
 // that begins both a node and a link field name selects the node field.
 void OptionParser::parseReportField(Network* network, const Fields& fields) const {
     int kind = ResultFieldTable::NODE_FIELD;
-    int field = findKeywordNoCase(fields[0], ResultFieldTable::nodeFieldNames);
-    if (field < 0) {
-        kind = ResultFieldTable::LINK_FIELD;
-        field = findKeywordNoCase(fields[0], ResultFieldTable::linkFieldNames);
-    }
+    const int field = OptionKeywords::findReportField(fields[0], kind);
     if (field < 0) {
         if (findKeywordNoCase(fields[0], ignoredOptionWords) >= 0) return;
         throw InputError(InputError::INVALID_KEYWORD, fields[0]);

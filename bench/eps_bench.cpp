@@ -4,7 +4,8 @@
 // steady-state solves of synthetic square grids of 1,000 to 100,000 junctions fed by one
 // reservoir, with random demands and pipe diameters.
 //
-// Usage: eps_bench [networks folder [network file]]   (default ../shared/networks, all)
+// Usage: eps_bench [networks folder [network file]]   (default ../shared/networks, all; the
+// week-long tanks-week.inp is read from the repro folder beside the networks folder)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -81,6 +82,7 @@ struct RunFigures {
     double openMs = 0;  // models, ordering, symbolic factorisation
     double runMs = 0;   // the whole run, median of the repeats
     double solveMs = 0; // of which in the linear solves, same repeat
+    int oneSecondSteps = 0; // steps of one second, the sign of a stalled clock
 };
 
 void print(const char* name, const RunFigures& f) {
@@ -112,11 +114,13 @@ void runPeriod(Network& net, int repeats, RunFigures& f) {
         sim.init(true);
         int steps = 0;
         int tstep = 0;
+        f.oneSecondSteps = 0;
         do {
             int t = 0;
             sim.solve(&t);
             ++steps;
             sim.advance(&tstep);
+            if (tstep == 1) ++f.oneSecondSteps;
         } while (tstep > 0);
         runs.emplace_back(msSince(start), timed->solveMs);
         f.steps = steps;
@@ -127,7 +131,7 @@ void runPeriod(Network& net, int repeats, RunFigures& f) {
     f.solveMs = runs[runs.size() / 2].second;
 }
 
-bool runNetwork(const std::string& path, const char* name) {
+bool runNetwork(const std::string& path, const char* name, int repeats = 7) {
     Project project;
     if (project.load(path) != 0) {
         std::printf("| %s | not loaded |\n", name);
@@ -137,8 +141,10 @@ bool runNetwork(const std::string& path, const char* name) {
     try {
         net.validate();
         RunFigures f;
-        runPeriod(net, 7, f);
+        runPeriod(net, repeats, f);
         print(name, f);
+        if (f.oneSecondSteps > 0)
+            std::printf("(%s: %d steps of one second)\n", name, f.oneSecondSteps);
     } catch (HXerror& error) {
         std::printf("| %s | error %d |\n", name, error.code);
         return false;
@@ -225,6 +231,11 @@ int main(int argc, char** argv) {
         if (argc > 2 && std::string(argv[2]) != name) continue;
         runNetwork(folder + "/" + name, name);
     }
+    // The week-long network whose full tanks once brought the clock down to one second: one run,
+    // it is large.
+    const char* repro = "tanks-week.inp";
+    if (argc <= 2 || std::string(argv[2]) == repro)
+        runNetwork(folder + "/../repro/" + repro, repro, 1);
     if (argc > 2) return 0;
     for (int n : {32, 71, 100, 159, 224, 317}) runGrid(n);
     return 0;

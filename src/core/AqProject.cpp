@@ -5,6 +5,7 @@
 #include "AqNetwork.h"
 #include "AqSnapshot.h"
 #include "Project.h"
+#include "TextUtilities.h"
 
 namespace AqNetwork {
 
@@ -44,7 +45,7 @@ int AqProject::simulationLoop() {
     time = 0;
     step = 0;
     do {
-        code = firstFailure(code, project->runSolver(time));
+        code = firstFailure(code, runStep());
         code = firstFailure(code, project->advanceSolver(step));
     } while (step > 0);
     return code;
@@ -62,7 +63,14 @@ int AqProject::forceRunSimulation(const std::string& inpFile, const std::string&
 
 int AqProject::runSimulation() {
     int code = project->initSolver(false);
-    code = firstFailure(code, simulationLoop());
+    try {
+        code = firstFailure(code, simulationLoop());
+    } catch (...) {
+        // A run stopped by the unbalanced-time handler leaves its results as a failed run does,
+        // then the handler's exception goes on.
+        snapshot()->refresh();
+        throw;
+    }
     snapshot()->refresh();
     return code;
 }
@@ -92,7 +100,23 @@ int AqProject::initSolver(bool initFlows) {
     return project->initSolver(initFlows);
 }
 
-int AqProject::runSolver() { return project->runSolver(time); }
+int AqProject::runSolver() { return runStep(); }
+
+int AqProject::runStep() {
+    const int code = project->runSolver(time);
+    if (!project->lastTimeUnbalanced() || !onUnbalanced) return code;
+    try {
+        onUnbalanced("network is unbalanced at " + TextUtilities::secondsToTimeText(time) +
+                     "; flows and pressures may not be correct");
+    } catch (...) {
+        // Whatever the handler throws is the caller's (a warning turned into an error, say):
+        // the run ends here as a halted run ends, and the exception goes on unchanged.
+        project->haltRun();
+        project->advanceSolver(step);
+        throw;
+    }
+    return code;
+}
 
 int AqProject::advanceSolver() { return project->advanceSolver(step); }
 

@@ -2,6 +2,7 @@
 // built over it on first use.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,8 +54,16 @@ public:
 
     ::Project* engine() { return project.get(); }
 
+    // Told of every time that goes on unbalanced, with the message for the user. A handler that
+    // throws stops the run at that time, as a failed run stops, and its exception goes on to
+    // the caller.
+    using UnbalancedHandler = std::function<void(const std::string& message)>;
+    void setUnbalancedHandler(UnbalancedHandler handler) { onUnbalanced = std::move(handler); }
+
 private:
     int simulationLoop();
+    // One run step, with the unbalanced-time notice.
+    int runStep();
     // The engine elements described by the current network and snapshot objects are about to
     // go; detach those objects so that Python references to them fail cleanly.
     void detachViews();
@@ -64,6 +73,7 @@ private:
     std::shared_ptr<AqSnapshot> snap;
     int time = 0;
     int step = 0;
+    UnbalancedHandler onUnbalanced;
 };
 
 } // namespace AqNetwork

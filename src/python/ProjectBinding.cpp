@@ -1,6 +1,8 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <memory>
+
 #include "AqNetwork.h"
 #include "AqProject.h"
 #include "AqSnapshot.h"
@@ -12,7 +14,12 @@ using AqNetwork::AqProject;
 
 void bindings::bindProject(py::module_& m) {
     py::class_<AqProject> cls(m, "project");
-    cls.def(py::init<>()).def_property_readonly("guid", &AqProject::guid);
+    cls.def(py::init([] {
+           auto project = std::make_unique<AqProject>();
+           project->setUnbalancedHandler(warnUnbalanced);
+           return project;
+       }))
+        .def_property_readonly("guid", &AqProject::guid);
     defineProjectOperations<AqProject>(cls);
     cls.def("open_output", &AqProject::openOutput,
             "Open output file, call after load(), open a null path means discard")

@@ -5,6 +5,8 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <string>
+
 namespace bindings {
 
 template <typename Class, typename Bound> void defineProjectOperations(Bound& cls) {
@@ -39,6 +41,13 @@ template <typename Class, typename Bound> void defineClockProperties(Bound& cls)
         .def_property_readonly("time_step", &Class::timeStep,
                                "Time step taken by the last advance_solver call (seconds); 0 "
                                "when the simulation is finished");
+}
+
+// An unbalanced time reaches Python as a RuntimeWarning; a warning filter that turns it into an
+// error stops the run there and raises.
+inline void warnUnbalanced(const std::string& message) {
+    if (PyErr_WarnEx(PyExc_RuntimeWarning, message.c_str(), 1) != 0)
+        throw pybind11::error_already_set();
 }
 
 inline const char* networkDoc() { return "Get network, access all elements from the entry"; }

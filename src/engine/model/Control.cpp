@@ -187,8 +187,13 @@ int Control::timeToActive(Network& network, int t, int timeOfDay) {
     int64_t d = -1;
     switch (type) {
     case TANK_LEVEL:
-        if (Tank* tank = asTank(node))
-            d = tank->timeToVolume(volume);
+        // Only a level the tank really reaches is a time: not one beyond its limits (the tank
+        // stops at the limit), and not one it drifts towards on what its closed links carry.
+        if (Tank* tank = asTank(node)) {
+            if (!tank->isStanding() && volume >= tank->minimumVolume &&
+                volume <= tank->maximumVolume)
+                d = tank->timeToVolume(volume);
+        }
         break;
     case ELAPSED_TIME:
         d = static_cast<int64_t>(time) - t;

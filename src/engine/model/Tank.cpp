@@ -1,6 +1,7 @@
 #include "Tank.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -8,6 +9,13 @@
 #include "Curve.h"
 #include "Errors.h"
 #include "Network.h"
+
+namespace {
+
+// cfs; a net inflow this small beside what closed links carry is no inflow at all
+constexpr double STANDING_FLOW = 1e-6;
+
+} // namespace
 
 Tank::Tank(const std::string& name) : Node(name) {
     fullDemand = 0.0;
@@ -55,6 +63,10 @@ void Tank::initialize(Network*) {
     pastVolume = volume;
     maximumVolume = findVolume(maximumHead);
     fixedGrade = true;
+    // A tank that starts on a limit holds it like one that has just reached it.
+    closedLinkFlow = 0.0;
+    limitReached = head >= maximumHead ? AT_MAXIMUM : head <= minimumHead ? AT_MINIMUM : NO_LIMIT;
+    onLimit = limitReached != NO_LIMIT;
 }
 
 double Tank::curveArea(double h) const {
@@ -94,20 +106,28 @@ void Tank::updateArea() {
 }
 
 void Tank::updateVolume(int dt) {
+    // The volume is the sum of what flowed in, exactly; only the head is put on a limit. What
+    // closed links carry is not water the tank can take beyond a limit or give below one.
     volume += dt * outflow;
-    double v = volume;
-    double q = outflow;
-    // The limits are tested one second of net inflow ahead, so a tank about to reach one
-    // is put on it now instead of overshooting in the next step.
+    if (isStanding()) volume = std::max(minimumVolume, std::min(volume, maximumVolume));
+    const double v = volume;
+    const double q = outflow;
+    // The limits are tested one second of net inflow ahead: a tank that would reach one within
+    // the next second has reached it, since the clock cannot stop any nearer to it.
     if (minimumVolume >= v + q) {
-        head = minimumHead;
-        volume = minimumVolume;
+        limitReached = AT_MINIMUM;
+        onLimit = true;
     } else if (v + q >= maximumVolume) {
-        head = maximumHead;
-        volume = maximumVolume;
-    } else {
-        head = findHead(v);
+        limitReached = AT_MAXIMUM;
+        onLimit = true;
+    } else if (!(onLimit && isStanding())) {
+        // It stays on its limit until its net inflow turns, and only then follows its volume.
+        onLimit = false;
     }
+    if (onLimit)
+        head = limitReached == AT_MAXIMUM ? maximumHead : minimumHead;
+    else
+        head = findHead(v);
 }
 
 int Tank::timeToVolume(double v) const {
@@ -121,9 +141,31 @@ int Tank::timeToVolume(double v) const {
     return static_cast<int>(seconds);
 }
 
+bool Tank::isStanding() const { return std::fabs(outflow) <= closedLinkFlow + STANDING_FLOW; }
+
+int Tank::timeToLimit() const {
+    if (isStanding()) return -1;
+    const LimitState toward = outflow > 0.0 ? AT_MAXIMUM : AT_MINIMUM;
+    if (onLimit && limitReached == toward) return -1;
+    const double dv = (toward == AT_MAXIMUM ? maximumVolume : minimumVolume) - volume;
+    if (outflow * dv <= 0.0) return -1;
+    // Whole seconds, so that the step ends on the near side of the limit and the one-second
+    // look-ahead of updateVolume puts the tank on it; a limit less than a second away still
+    // takes a step of one second.
+    const double seconds = std::floor(dv / outflow);
+    if (!(seconds < static_cast<double>(std::numeric_limits<int32_t>::max()))) return -1;
+    return std::max(1, static_cast<int>(seconds));
+}
+
+void Tank::releaseLimit() {
+    if (!onLimit) limitReached = NO_LIMIT;
+}
+
 bool Tank::isClosed(double flow) const {
     if (!fixedGrade) return false;
-    return (head >= maximumHead && flow < 0.0) || (head <= minimumHead && flow > 0.0);
+    const bool full = head >= maximumHead || limitReached == AT_MAXIMUM;
+    const bool empty = head <= minimumHead || limitReached == AT_MINIMUM;
+    return (full && flow < 0.0) || (empty && flow > 0.0);
 }
 
 void Tank::validate() {

@@ -31,10 +31,20 @@ public:
     double findVolume(double h) const; // ft^3 held at head h (ft)
     double findHead(double v) const;   // ft at volume v (ft^3)
     void updateArea();
-    // Moves the volume on by dt seconds of net inflow and sets the head.
+    // Moves the volume on by dt seconds of net inflow, exactly, and sets the head.
     void updateVolume(int dt);
-    // Seconds until the volume reaches v; -1 when it never does at the present net inflow.
+    // Seconds until the volume reaches v, to the nearest second; -1 when it never does at the
+    // present net inflow.
     int timeToVolume(double v) const;
+    // Whole seconds until the tank reaches the limit its net inflow drives it to (at least 1);
+    // -1 when it is on that limit, standing, or never gets there.
+    int timeToLimit() const;
+    // A net inflow no larger than what the tank's closed links carry moves nothing.
+    bool isStanding() const;
+    // Ends the hold of a limit the tank has left; called at time points that no tank set.
+    void releaseLimit();
+
+    enum LimitState { NO_LIMIT, AT_MAXIMUM, AT_MINIMUM };
 
     double initialHead = 0.0;       // ft
     double minimumHead = 0.0;       // ft
@@ -54,6 +64,13 @@ public:
     double pastHead = 0.0;      // ft, at the previous time step
     double pastVolume = 0.0;    // ft^3
     double pastOutflow = 0.0;   // cfs
+    // The limit reached since the last time point that no tank set. Until then the links that
+    // would carry the tank past it stay closed, even once it has moved off it: a tank that
+    // refilled or re-emptied at every event of every other tank would bring the clock down to
+    // one second.
+    int32_t limitReached = NO_LIMIT;
+    bool onLimit = false;        // head held on that limit until the net inflow turns
+    double closedLinkFlow = 0.0; // cfs, carried by its closed links at the last solve
 
 private:
     // Surface area at head h from the volume curve's slope there.

@@ -15,10 +15,12 @@
 namespace {
 
 constexpr double HUGE_LIMIT = std::numeric_limits<double>::max();
-// ft; the head test used when no convergence limit at all is given
+// ft; the head test used when the options give no head tolerance
 constexpr double DEFAULT_HEAD_TOLERANCE = 0.005;
 // cfs standing for no flow in a link that the status check closes
 constexpr double CLOSED_FLOW = 1e-6;
+// cfs; the most a closed link may carry in a balanced solution (1e4 ft across its resistance)
+constexpr double MAX_CLOSED_LINK_FLOW = 1e-4;
 // A pressure valve's flow is found from the balance of the node it holds as that balance stood
 // before the trial's other flow changes, so it lags them by one trial. Whatever limits the
 // convergence test uses, the trials go on until those nodes balance to this much (cfs): the
@@ -62,13 +64,11 @@ void GGASolver::setConvergenceLimits() {
     headTolerance = network->option(Options::HEAD_TOLERANCE) / network->ucf(Units::LENGTH);
     flowTolerance = network->option(Options::FLOW_TOLERANCE) / network->ucf(Units::FLOW);
     flowChangeLimit = network->option(Options::FLOW_CHANGE_LIMIT) / network->ucf(Units::FLOW);
-    if (relativeAccuracy == 0.0 && headTolerance == 0.0 && flowTolerance == 0.0 &&
-        flowChangeLimit == 0.0) {
-        headTolerance = DEFAULT_HEAD_TOLERANCE;
-    }
+    // The head test always takes part, whatever the other limits: a trial that changes the
+    // flows little can still leave a link far from its head-loss law.
+    if (!(headTolerance > 0.0)) headTolerance = DEFAULT_HEAD_TOLERANCE;
     // A limit left at 0 takes no part in the convergence test.
     if (relativeAccuracy == 0.0) relativeAccuracy = HUGE_LIMIT;
-    if (headTolerance == 0.0) headTolerance = HUGE_LIMIT;
     if (flowTolerance == 0.0) flowTolerance = HUGE_LIMIT;
     if (flowChangeLimit == 0.0) flowChangeLimit = HUGE_LIMIT;
 }
@@ -141,11 +141,12 @@ int GGASolver::solve(double timeStep, int& trials) {
         statusChanged = false;
         if (hasConverged()) {
             statusChanged = linksChangedStatus();
-            if (!statusChanged) break;
+            if (!statusChanged)
+                return closedLinksCarryNoFlow() ? SUCCESSFUL : FAILED_NO_CONVERGENCE;
         }
         ++trials;
     }
-    return trials > maxTrials ? FAILED_NO_CONVERGENCE : SUCCESSFUL;
+    return FAILED_NO_CONVERGENCE;
 }
 
 void GGASolver::setFixedGradeNodes() {
@@ -461,6 +462,22 @@ bool GGASolver::linksChangedStatus() {
     }
     if (Control::applyPressureControls(*network)) changed = true;
     return changed;
+}
+
+// A closed link stays in the equations as a very high resistance, so it carries next to nothing
+// when the network can be balanced. One that carries real flow (heads thousands of feet apart
+// across it) is supplying a demand that nothing open can: the time is not balanced.
+bool GGASolver::closedLinksCarryNoFlow() {
+    for (int i = 0; i < linkCount; ++i) {
+        const Link* link = links[i];
+        if (link->status != Link::LINK_CLOSED && link->status != Link::TEMP_CLOSED) continue;
+        if (std::fabs(link->flow) <= MAX_CLOSED_LINK_FLOW) continue;
+        network->msgLog << "\n  Closed link " << link->name << " carries "
+                        << link->flow * network->ucf(Units::FLOW) << " "
+                        << network->unitsLabel(Units::FLOW);
+        return false;
+    }
+    return true;
 }
 
 void GGASolver::reportTrial(int trial, double lamda) {

@@ -1,6 +1,7 @@
 #include "HydraulicSimulator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -128,11 +129,13 @@ int HydraulicSimulator::solve(int* t) {
         static_cast<int32_t>(((clock % SECONDS_PER_DAY) + SECONDS_PER_DAY) % SECONDS_PER_DAY);
     setTimeConditions();
 
+    lastResult = HydSolver::SUCCESSFUL;
     int trials = 0;
     int result = hydSolver->solve(timeStep, trials);
     if (result == HydSolver::SUCCESSFUL && isPressureDeficient())
         result = resolveWithReducedDemands(trials);
 
+    lastResult = result;
     reportResult(result, trials);
     if (halted) throw SystemError(SystemError::HYDRAULICS_SOLVER_FAILURE);
     return result;
@@ -218,7 +221,15 @@ void HydraulicSimulator::reportResult(int result, int trials) {
 
     std::ostream& log = network->msgLog;
     if (network->option(Options::REPORT_TRIALS) != 0) log << "\n";
-    if (network->option(Options::REPORT_STATUS) == 0) return;
+    if (network->option(Options::REPORT_STATUS) == 0) {
+        // A time that goes on unbalanced is never passed over in silence: the log gets the
+        // status lines of that time even when status lines were not asked for.
+        if (result == HydSolver::FAILED_NO_CONVERGENCE && !halted) {
+            log << "\n  Hour " << TextUtilities::secondsToTimeText(currentTime);
+            log << "\n  WARNING - network is unbalanced. Flows and pressures may not be correct.\n";
+        }
+        return;
+    }
     log << "\n";
     switch (result) {
     case HydSolver::SUCCESSFUL: log << "  Network balanced in " << trials << " trials."; break;
@@ -242,12 +253,23 @@ void HydraulicSimulator::advance(int* tstep) {
 
     timeStep = 0;
     passReportTime();
+    measureClosedLinkFlows();
+    tankSetStep = false;
     const int remaining = halted ? 0 : network->option(Options::TOTAL_DURATION) - currentTime;
-    if (remaining > 0) timeStep = std::min(findTimeStep(), remaining);
+    if (remaining > 0) {
+        const int found = findTimeStep();
+        if (remaining < found) tankSetStep = false;
+        timeStep = std::min(found, remaining);
+    }
     *tstep = timeStep;
 
     updateEnergy();
     updateTanks();
+    // A time point that no tank set ends the hold of every limit that its tank has left.
+    if (!tankSetStep) {
+        for (Node* node : network->nodes())
+            if (node->type() == Node::TANK) static_cast<Tank*>(node)->releaseLimit();
+    }
 
     currentTime += timeStep;
     passReportTime();
@@ -293,19 +315,20 @@ int HydraulicSimulator::findTimeStep() {
     }
     if (changing) timeStepReason = "  (change in Pattern " + changing->name + ")";
 
-    // 4. Tanks reaching a volume limit.
+    // 4. Tanks reaching a volume limit. One that is on its limit or standing behind closed
+    //    links has no limit ahead of it.
     const Tank* limited = nullptr;
     for (Node* node : network->nodes()) {
         if (node->type() != Node::TANK) continue;
         const Tank* tank = static_cast<const Tank*>(node);
-        d = tank->timeToVolume(tank->minimumVolume);
-        if (d <= 0) d = tank->timeToVolume(tank->maximumVolume);
+        d = tank->timeToLimit();
         if (d > 0 && d < step) {
             step = d;
             limited = tank;
         }
     }
     if (limited) timeStepReason = "  (Tank " + limited->name + " closed)";
+    tankSetStep = limited != nullptr;
 
     // 5. Controls about to act.
     bool controlActs = false;
@@ -316,8 +339,24 @@ int HydraulicSimulator::findTimeStep() {
             controlActs = true;
         }
     }
-    if (controlActs) timeStepReason = "  (control activated)";
+    if (controlActs) {
+        timeStepReason = "  (control activated)";
+        tankSetStep = false;
+    }
     return static_cast<int>(step);
+}
+
+// What each tank's closed links carry: a net inflow no larger than that is no movement at all.
+void HydraulicSimulator::measureClosedLinkFlows() {
+    for (Node* node : network->nodes())
+        if (node->type() == Node::TANK) static_cast<Tank*>(node)->closedLinkFlow = 0.0;
+    for (Link* link : network->links()) {
+        if (link->status != Link::LINK_CLOSED && link->status != Link::TEMP_CLOSED) continue;
+        for (Node* end : {link->fromNode, link->toNode}) {
+            if (end && end->type() == Node::TANK)
+                static_cast<Tank*>(end)->closedLinkFlow += std::fabs(link->flow);
+        }
+    }
 }
 
 void HydraulicSimulator::updateEnergy() {

@@ -29,6 +29,8 @@ public:
     int solve(int* t);
     // Moves the clock to the next time point; tstep receives the step (s), 0 when the run is over.
     void advance(int* tstep);
+    // Stops the run at the time just solved, as a halted solution would.
+    void halt() { halted = true; }
     void close();
 
     int32_t state = CLOSED;
@@ -43,6 +45,8 @@ public:
     int32_t timeOfDay = 0;      // s after midnight
     double peakKw = 0.0;        // kW, largest total pump power of the run
     std::string timeStepReason; // what ended the last step, for the status line
+    int lastResult = 0;         // of the last solve: 0 balanced, 1 unbalanced, 2 ill-conditioned
+    bool tankSetStep = false;   // the step being taken ends where a tank reaches a limit
 
 private:
     void setupMatrix();
@@ -53,6 +57,7 @@ private:
     int findTimeStep();
     int reportStep() const;
     void passReportTime();
+    void measureClosedLinkFlows();
     void updateEnergy();
     void updateTanks();
     void advancePatterns();

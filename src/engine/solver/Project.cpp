@@ -8,6 +8,7 @@
 #include <locale>
 #include <system_error>
 
+#include "HydSolver.h"
 #include "InpFileReader.h"
 #include "InpFileWriter.h"
 #include "TextReport.h"
@@ -205,6 +206,7 @@ void Project::checkTimeSteps() const {
 }
 
 int Project::runSolver(int& t) {
+    unbalancedTime = false;
     try {
         if (!solverInitialized || network.revision() != openedRevision)
             throw SystemError(SystemError::SOLVER_NOT_INITIALIZED);
@@ -212,7 +214,7 @@ int Project::runSolver(int& t) {
             t = hydEngine.currentTime;
             return 0;
         }
-        hydEngine.solve(&t);
+        unbalancedTime = hydEngine.solve(&t) == HydSolver::FAILED_NO_CONVERGENCE;
         if (isPeriodTime(t)) {
             results.recordPeriod();
             // A period that could not be written is not counted and fails the run step.
@@ -328,14 +330,28 @@ int Project::writeReport() {
         rptStream.flush();
         if (!rptStream) throw FileError(FileError::CANNOT_WRITE_TO_REPORT_FILE);
     } catch (HXerror& error) {
-        return handle(error);
+        const int code = handle(error);
+        // The reasons of a failure reach the report even when no results can.
+        writePendingLog();
+        return code;
     }
     return 0;
+}
+
+// What the message log holds (input faults, run failures) goes to the report and leaves the log.
+void Project::writePendingLog() {
+    if (!rptStream.is_open() || !rptStream) return;
+    const std::string pending = network.msgLog.str();
+    if (pending.empty()) return;
+    rptStream << pending;
+    network.msgLog.str("");
+    network.msgLog.clear();
 }
 
 void Project::closeReport() {
     if (!rptStream.is_open()) return;
     try {
+        writePendingLog();
         rptStream.close();
     } catch (const std::exception&) {
         // A close that cannot write what is pending leaves the stream failed; the report's own

@@ -46,6 +46,11 @@ public:
     bool isEmpty() const { return networkEmpty; }
     bool isSolverInitialized() const { return solverInitialized; }
     bool isRunFinished() const { return runFinished; }
+    // The time solved by the last runSolver went on unbalanced (IF_UNBALANCED CONTINUE).
+    bool lastTimeUnbalanced() const { return unbalancedTime; }
+    // Stops the run at the time last solved, as a halted solution does: the next advanceSolver
+    // ends it.
+    void haltRun() { hydEngine.halt(); }
 
 private:
     int loadFile(const std::string& inpFileName, bool force);
@@ -53,6 +58,7 @@ private:
     bool isPeriodTime(int t) const;
     void checkTimeSteps() const;
     void finishRun();
+    void writePendingLog();
     bool modelOptionsChanged() const;
 
     Network network;
@@ -74,6 +80,7 @@ private:
 
     // The run has reached its end: its end-of-run work is done and further steps do nothing.
     bool runFinished = false;
+    bool unbalancedTime = false;
     // What the simulators were opened for: a change of structure or of a model option after that
     // makes the next initialisation reopen them, so no solver array outlives its network.
     uint64_t openedRevision = 0;

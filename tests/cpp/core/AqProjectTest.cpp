@@ -2,11 +2,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "AqNetwork.h"
 #include "AqProject.h"
 #include "AqProjectProxy.h"
 #include "AqSnapshot.h"
+#include "Project.h"
 
 namespace {
 
@@ -56,6 +60,38 @@ TEST(AqProjectTest, RunSimulationReportsTheFirstFailure) {
     EXPECT_EQ(project.runSimulation(), 112) << "nothing loaded: the run step is refused";
     EXPECT_EQ(project.snapshot()->periodCount(), 0u);
     EXPECT_EQ(project.forceRunSimulation("/no/such/file.inp", ""), 302);
+}
+
+// A tank at its minimum is the only source of a junction's demand: every time is unbalanced.
+const std::string EMPTY_TANK = std::string(EXAMPLES_DIR) + "/empty_tank.inp";
+
+TEST(AqProjectTest, UnbalancedTimesReachTheHandlerThroughAProxy) {
+    AqProject project;
+    std::vector<std::string> messages;
+    project.setUnbalancedHandler([&](const std::string& m) { messages.push_back(m); });
+    AqProjectProxy proxy(reinterpret_cast<std::uintptr_t>(&project));
+    ASSERT_EQ(proxy.load(EMPTY_TANK), 0);
+    EXPECT_EQ(proxy.runSimulation(), 0) << "the codes do not change";
+    EXPECT_EQ(project.currentTime(), 7200);
+    const std::vector<std::string> expected = {
+        "network is unbalanced at 0:00:00; flows and pressures may not be correct",
+        "network is unbalanced at 1:00:00; flows and pressures may not be correct",
+        "network is unbalanced at 2:00:00; flows and pressures may not be correct"};
+    EXPECT_EQ(messages, expected);
+}
+
+TEST(AqProjectTest, HandlerThatThrowsStopsTheRunThere) {
+    AqProject project;
+    project.setUnbalancedHandler([](const std::string& m) { throw std::runtime_error(m); });
+    ASSERT_EQ(project.load(EMPTY_TANK), 0);
+    EXPECT_THROW(project.runSimulation(), std::runtime_error);
+    // As after a failed run: over at that time, its period kept, nothing more to step.
+    EXPECT_EQ(project.currentTime(), 0);
+    EXPECT_TRUE(project.engine()->isRunFinished());
+    EXPECT_EQ(project.snapshot()->periodCount(), 1u);
+    EXPECT_EQ(project.runSolver(), 0);
+    EXPECT_EQ(project.advanceSolver(), 0);
+    EXPECT_EQ(project.timeStep(), 0);
 }
 
 } // namespace

@@ -173,7 +173,7 @@ TEST_F(TankTest, Validation) {
     }
 }
 
-TEST_F(TankTest, UpdateVolumeStopsAtLimits) {
+TEST_F(TankTest, UpdateVolumeKeepsTheWaterAndPutsTheHeadOnLimits) {
     useInternalUnits();
     // min volume 785.3982, max 1570.796, area 78.53982; start at 1178.097 (head 15).
     struct Case {
@@ -181,44 +181,87 @@ TEST_F(TankTest, UpdateVolumeStopsAtLimits) {
         double netInflow; // cfs
         int dt;
         double head;
-        double volume;
+        bool onLimit;
     };
+    // The volume is always the start plus inflow x dt; only the head stops at a limit.
     const Case cases[] = {
-        {"filling inside", 1.0, 100, 15.0 + 100.0 / 78.53982, 1278.097},
-        {"draining inside", -1.0, 100, 15.0 - 100.0 / 78.53982, 1078.097},
-        {"filling past max", 1.0, 500, 20.0, 1570.796},
-        {"draining past min", -1.0, 500, 10.0, 785.3982},
-        // 0.7 ft^3 above the minimum but still moving down at 1 cfs: put on the minimum now.
-        {"within one second of min", -1.0, 392, 10.0, 785.3982},
-        {"within one second of max", 1.0, 392, 20.0, 1570.796},
-        {"standing still", 0.0, 3600, 15.0, 1178.097},
+        {"filling inside", 1.0, 100, 15.0 + 100.0 / 78.53982, false},
+        {"draining inside", -1.0, 100, 15.0 - 100.0 / 78.53982, false},
+        {"filling past max", 1.0, 500, 20.0, true},
+        {"draining past min", -1.0, 500, 10.0, true},
+        // 0.7 ft^3 above the minimum but still moving down at 1 cfs: on the minimum now.
+        {"within one second of min", -1.0, 392, 10.0, true},
+        {"within one second of max", 1.0, 392, 20.0, true},
+        {"standing still", 0.0, 3600, 15.0, false},
     };
-    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        Tank* tank = addTank("T" + std::to_string(++n));
-        tank->diameter = 10;
-        tank->minimumHead = 10;
-        tank->initialHead = 15;
-        tank->maximumHead = 20;
-        tank->convertUnits(&net);
-        tank->initialize(&net);
+        Tank* tank = cylinder(0, 10, 10, 15, 20);
+        const double start = tank->volume;
         tank->outflow = c.netInflow;
         tank->updateVolume(c.dt);
         EXPECT_NEAR(tank->head, c.head, 1e-4);
-        EXPECT_NEAR(tank->volume, c.volume, 1e-3);
+        EXPECT_NEAR(tank->volume, start + c.netInflow * c.dt, 1e-9);
+        EXPECT_EQ(tank->onLimit, c.onLimit);
+    }
+}
+
+TEST_F(TankTest, TankOnALimitStaysThereUntilItsInflowTurns) {
+    useInternalUnits();
+    Tank* tank = cylinder(0, 10, 10, 20, 20);
+    ASSERT_TRUE(tank->onLimit) << "a tank that starts full is on its limit";
+    const double full = tank->volume;
+
+    // What its closed links carry moves it neither off the limit nor past it.
+    tank->closedLinkFlow = 2e-6;
+    for (double standing : {-2.5e-6, 2.5e-6}) {
+        tank->outflow = standing;
+        tank->updateVolume(3600);
+        EXPECT_DOUBLE_EQ(tank->head, 20.0) << standing;
+        EXPECT_LE(tank->volume, full) << standing;
+        EXPECT_EQ(tank->timeToLimit(), -1) << standing;
+    }
+    // Really draining, it leaves the limit, but its filling links stay closed until a time
+    // point that no tank set.
+    tank->outflow = -0.01;
+    tank->updateVolume(600);
+    EXPECT_FALSE(tank->onLimit);
+    EXPECT_LT(tank->head, 20.0);
+    EXPECT_TRUE(tank->isClosed(-1.0)) << "filling flow stays closed";
+    EXPECT_FALSE(tank->isClosed(1.0)) << "draining flow stays open";
+    tank->releaseLimit();
+    EXPECT_FALSE(tank->isClosed(-1.0));
+}
+
+TEST_F(TankTest, TimeToLimitInWholeSeconds) {
+    useInternalUnits();
+    Tank* tank = cylinder(0, 10, 10, 15, 20); // volume 1178.097, limits 785.3982 and 1570.796
+
+    struct Case {
+        const char* label;
+        double netInflow;  // cfs
+        double closedFlow; // cfs
+        int seconds;
+    };
+    const Case cases[] = {
+        {"filling", 2.0, 0.0, 196}, // 392.699 / 2 = 196.35
+        {"draining", -2.0, 0.0, 196},
+        {"just under a second", 400.0, 0.0, 1}, // 0.98 s: one second still
+        {"standing behind closed links", 2e-6, 1.5e-6, -1},
+        {"just more than closed links", 3e-6, 1.5e-6, 130899693}, // 392.699 / 3e-6
+        {"still", 0.0, 0.0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        tank->outflow = c.netInflow;
+        tank->closedLinkFlow = c.closedFlow;
+        EXPECT_EQ(tank->timeToLimit(), c.seconds);
     }
 }
 
 TEST_F(TankTest, TimeToVolume) {
     useInternalUnits();
-    Tank* tank = addTank("T1");
-    tank->diameter = 10;
-    tank->minimumHead = 10;
-    tank->initialHead = 15;
-    tank->maximumHead = 20;
-    tank->convertUnits(&net);
-    tank->initialize(&net); // volume 1178.097, limits 785.3982 and 1570.796
+    Tank* tank = cylinder(0, 10, 10, 15, 20); // volume 1178.097, limits 785.3982 and 1570.796
 
     struct Case {
         const char* label;

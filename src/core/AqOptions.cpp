@@ -4,8 +4,6 @@
 
 #include "AqNetwork.h"
 #include "Network.h"
-#include "Node.h"
-#include "Tank.h"
 
 namespace AqNetwork {
 
@@ -139,14 +137,6 @@ void AqOptions::setReportFieldOption(int kind, int field, int enabled, int preci
     engine()->options.setReportFieldOption(kind, field, enabled, precision, lower, upper);
 }
 
-void AqOptions::unitsChanged() {
-    ::Network* net = engine();
-    net->units.setUnits(net->options);
-    // Tanks read their volume curve, which stays in user units, with the length factor.
-    const double lengthFactor = net->ucf(Units::LENGTH);
-    for (Node* node : net->nodes()) {
-        if (node->type() == Node::TANK) static_cast<Tank*>(node)->lengthFactor = lengthFactor;
-    }
-}
+void AqOptions::unitsChanged() { engine()->changeUnits(); }
 
 } // namespace AqNetwork

@@ -1,6 +1,6 @@
 #include "AqProject.h"
 
-#include <unordered_set>
+#include <unordered_map>
 
 #include "AqNetwork.h"
 #include "AqSnapshot.h"
@@ -11,18 +11,27 @@ namespace AqNetwork {
 
 namespace {
 
-// The projects alive in this process, so that a proxy given a raw address can tell whether it
-// still names one. Python calls arrive on one thread at a time, under the interpreter lock.
-std::unordered_set<const AqProject*>& liveProjects() {
-    static std::unordered_set<const AqProject*> projects;
+// The projects alive in this process with their serial numbers, so that a proxy given a raw
+// address can tell whether it still names the project it was given: a new project made at a
+// dead one's address has another serial number. Python calls arrive on one thread at a time,
+// under the interpreter lock.
+std::unordered_map<const AqProject*, uint64_t>& liveProjects() {
+    static std::unordered_map<const AqProject*, uint64_t> projects;
     return projects;
+}
+
+uint64_t nextSerial() {
+    static uint64_t last = 0;
+    return ++last;
 }
 
 int firstFailure(int sofar, int code) { return sofar != 0 ? sofar : code; }
 
 } // namespace
 
-AqProject::AqProject() : project(std::make_unique<::Project>()) { liveProjects().insert(this); }
+AqProject::AqProject() : project(std::make_unique<::Project>()) {
+    liveProjects()[this] = nextSerial();
+}
 
 AqProject::~AqProject() {
     liveProjects().erase(this);
@@ -31,7 +40,10 @@ AqProject::~AqProject() {
     project.reset();
 }
 
-bool AqProject::isLive(const AqProject* p) { return p && liveProjects().count(p) > 0; }
+uint64_t AqProject::serialOf(const AqProject* p) {
+    const auto entry = liveProjects().find(p);
+    return entry == liveProjects().end() ? NO_SERIAL : entry->second;
+}
 
 void AqProject::detachViews() {
     if (net) net->detach();

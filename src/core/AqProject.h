@@ -2,6 +2,7 @@
 // built over it on first use.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,8 +23,10 @@ public:
     AqProject(const AqProject&) = delete;
     AqProject& operator=(const AqProject&) = delete;
 
-    // True while `project` is a live AqProject; a proxy checks this before every forwarded call.
-    static bool isLive(const AqProject* project);
+    // The serial number of the live AqProject at that address, unique within the process;
+    // NO_SERIAL when no project lives there. A proxy checks it before every forwarded call.
+    static constexpr uint64_t NO_SERIAL = 0;
+    static uint64_t serialOf(const AqProject* project);
 
     std::string guid() const { return "guid: todo"; }
 

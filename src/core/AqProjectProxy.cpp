@@ -10,9 +10,15 @@ namespace {
 const int NO_PROJECT = 1;
 } // namespace
 
+void AqProjectProxy::setRealObject(std::uintptr_t a) {
+    address = a;
+    serial = AqProject::serialOf(reinterpret_cast<const AqProject*>(a));
+}
+
 AqProject* AqProjectProxy::project() const {
     auto* p = reinterpret_cast<AqProject*>(address);
-    return AqProject::isLive(p) ? p : nullptr;
+    if (serial == AqProject::NO_SERIAL || AqProject::serialOf(p) != serial) return nullptr;
+    return p;
 }
 
 std::shared_ptr<AqNetwork> AqProjectProxy::network() {

@@ -1,6 +1,7 @@
-// Forwards to a project owned elsewhere, named by its address. The address is checked against
-// the live projects at every call, so a proxy that outlives its project answers as one that
-// holds none.
+// Forwards to a project owned elsewhere, named by its address. The proxy keeps the serial number
+// of the project that lived there when it was given the address and checks both at every call,
+// so a proxy that outlives its project answers as one that holds none, even when a new project
+// is made at the same address.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +16,9 @@ class AqProject;
 class AqProjectProxy {
 public:
     AqProjectProxy() = default;
-    explicit AqProjectProxy(std::uintptr_t address) : address(address) {}
+    explicit AqProjectProxy(std::uintptr_t address) { setRealObject(address); }
 
-    void setRealObject(std::uintptr_t a) { address = a; }
+    void setRealObject(std::uintptr_t a);
     std::uintptr_t getRealObject() const { return address; }
 
     std::shared_ptr<AqNetwork> network();
@@ -38,6 +39,7 @@ public:
 
 private:
     std::uintptr_t address = 0;
+    uint64_t serial = 0; // of the project at the address when it was given; 0: none
 };
 
 } // namespace AqNetwork

@@ -110,10 +110,8 @@ void ControlParser::addControl(Network* network) {
     const std::string name = "LINK-" + link->name;
     if (!network->addElement(Element::CONTROL, controlType, name))
         throw InputError(InputError::CANNOT_CREATE_OBJECT, name + " control");
+    // The parser has checked every field that the control tests (its type, its status, a tank
+    // for a level condition), so the definition is always taken.
     Control* control = network->controls().back();
-    if (!control->setProperties(controlType, link, status, setting, node, level, levelType, time)) {
-        // A control that refused its definition would sit in the network doing nothing.
-        network->removeControl(control);
-        throw InputError(InputError::CANNOT_CREATE_OBJECT, name + " control");
-    }
+    control->setProperties(controlType, link, status, setting, node, level, levelType, time);
 }

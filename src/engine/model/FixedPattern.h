@@ -18,8 +18,15 @@ public:
 
     int32_t startTime = 0; // s on the pattern's own clock at simulation time 0
 
+    // s per period: the pattern's own interval, else the pattern step of the run.
+    int32_t effectiveInterval() const { return interval > 0 ? interval : globalStep; }
+
 private:
     // Without a positive interval or any factor the pattern is one constant period.
-    bool isConstant() const { return interval <= 0 || factors.empty(); }
+    bool isConstant() const { return effectiveInterval() <= 0 || factors.empty(); }
+    // Periods since the pattern clock's zero at simulation time t (s), counting down below it.
+    int64_t periodNumber(int t) const;
     int periodAt(int t) const;
+
+    int32_t globalStep = 0; // s, the PATTERN_STEP option at the last init
 };

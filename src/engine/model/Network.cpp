@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "Control.h"
 #include "Curve.h"
@@ -11,8 +12,10 @@
 #include "Link.h"
 #include "Node.h"
 #include "Pattern.h"
+#include "Pump.h"
 #include "QualModel.h"
 #include "Region.h"
+#include "Tank.h"
 #include "Valve.h"
 
 namespace {
@@ -32,8 +35,15 @@ template <typename T>
 bool eraseElement(T* element, std::vector<T*>& list, std::unordered_map<std::string, T*>& table) {
     auto pos = std::find(list.begin(), list.end(), element);
     if (pos == list.end()) return false;
+    // The entry is found by what it points at: an element renamed since it was entered is still
+    // filed under its old name.
     auto entry = table.find(element->name);
-    if (entry != table.end() && entry->second == element) table.erase(entry);
+    if (entry != table.end() && entry->second == element) {
+        table.erase(entry);
+    } else {
+        for (auto it = table.begin(); it != table.end();)
+            it = it->second == element ? table.erase(it) : std::next(it);
+    }
     pos = list.erase(pos);
     for (; pos != list.end(); ++pos) --(*pos)->index;
     return true;
@@ -287,6 +297,70 @@ void Network::convertUnits() {
     for (Node* node : nodeList) node->convertUnits(this);
     for (Link* link : linkList) link->convertUnits(this);
     for (Control* control : controlList) control->convertUnits(this);
+}
+
+namespace {
+
+// How much a curve's abscissas and ordinates grow on a change of units.
+struct CurveScale {
+    double x = 1.0;
+    double y = 1.0;
+    bool known = false;
+};
+
+} // namespace
+
+void Network::changeUnits() {
+    const double flowBefore = ucf(Units::FLOW);
+    const double lengthBefore = ucf(Units::LENGTH);
+    units.setUnits(options);
+    const double flowScale = ucf(Units::FLOW) / flowBefore;
+    const double lengthScale = ucf(Units::LENGTH) / lengthBefore;
+    const CurveScale headAgainstFlow{flowScale, lengthScale, true};
+    const CurveScale efficiencyAgainstFlow{flowScale, 1.0, true};
+    // A tank reads volumes as cubes of its length unit.
+    const CurveScale volumeAgainstLevel{lengthScale, lengthScale * lengthScale * lengthScale, true};
+
+    // What a curve holds follows from its use; an unused curve is taken for what its type says.
+    std::vector<CurveScale> scales(curveList.size());
+    auto use = [&scales](const Curve* curve, const CurveScale& scale) {
+        if (curve && curve->index >= 0 && curve->index < static_cast<int>(scales.size()) &&
+            !scales[curve->index].known)
+            scales[curve->index] = scale;
+    };
+    for (Link* link : linkList) {
+        if (link->type() == Link::PUMP) {
+            const auto* pump = static_cast<const Pump*>(link);
+            use(pump->pumpCurve.curve, headAgainstFlow);
+            use(pump->efficCurve, efficiencyAgainstFlow);
+        } else if (link->type() == Link::VALVE) {
+            const auto* valve = static_cast<const Valve*>(link);
+            const int index = static_cast<int>(valve->initialSetting);
+            if (valve->valveType == Valve::GPV && index >= 0 && index < count(Element::CURVE))
+                use(curveList[index], headAgainstFlow);
+        }
+    }
+    for (Node* node : nodeList) {
+        if (node->type() != Node::TANK) continue;
+        auto* tank = static_cast<Tank*>(node);
+        tank->lengthFactor = ucf(Units::LENGTH);
+        use(tank->volumeCurve, volumeAgainstLevel);
+    }
+    for (Curve* curve : curveList) {
+        switch (curve->type) {
+        case Curve::PUMP:
+        case Curve::HEADLOSS: use(curve, headAgainstFlow); break;
+        case Curve::EFFICIENCY: use(curve, efficiencyAgainstFlow); break;
+        case Curve::VOLUME: use(curve, volumeAgainstLevel); break;
+        default: break;
+        }
+    }
+
+    for (Curve* curve : curveList) {
+        const CurveScale& scale = scales[curve->index];
+        for (double& value : curve->x) value *= scale.x;
+        for (double& value : curve->y) value *= scale.y;
+    }
 }
 
 void Network::generateRegionNodes() {

@@ -70,6 +70,10 @@ public:
     // Whole-network operations
     void clear();
     void convertUnits();
+    // The unit options changed after the network was converted: the factors follow them, and
+    // the curves, whose points are in user units, are rescaled to the new units so that a run
+    // reads the same internal values as before.
+    void changeUnits();
     void generateRegionNodes();
     void setResultIndex(int period);
     bool additiveDistribute(double total, const std::unordered_set<Node*>& skipped);

@@ -62,16 +62,18 @@ void Valve::convertUnits(Network* network) {
     initialSetting = convertSetting(network, initialSetting);
 }
 
+// Node elevations are already internal when the links are converted. A link that lost an end
+// node (a forced load of a faulty file) keeps its elevation.
+void Valve::updateControlledElevation() {
+    const Node* controlled = valveType == PRV ? toNode : valveType == PSV ? fromNode : nullptr;
+    if (controlled) controlledElevation = controlled->elevation;
+}
+
 double Valve::convertSetting(Network* network, double value) {
+    updateControlledElevation();
     switch (valveType) {
     case PRV:
-        // Node elevations are already internal when the links are converted. A link that lost
-        // an end node (a forced load of a faulty file) keeps its elevation.
-        if (toNode) controlledElevation = toNode->elevation;
-        return value / network->ucf(Units::PRESSURE);
     case PSV:
-        if (fromNode) controlledElevation = fromNode->elevation;
-        return value / network->ucf(Units::PRESSURE);
     case PBV: return value / network->ucf(Units::PRESSURE);
     case FCV: return value / network->ucf(Units::FLOW);
     default: return value;
@@ -79,6 +81,9 @@ double Valve::convertSetting(Network* network, double value) {
 }
 
 void Valve::initialize(bool initFlows) {
+    // The controlled node's elevation or the valve's ends may have been edited since the load;
+    // the status rule must hold the same head as the solver does.
+    updateControlledElevation();
     status = initialStatus;
     setting = initialSetting;
     if (initFlows) setInitFlow();

@@ -52,6 +52,9 @@ public:
     double controlledElevation = 0.0; // ft, of the node whose pressure a PRV or PSV holds
 
 private:
+    // Takes the elevation of the node whose pressure a PRV (its end node) or a PSV (its start
+    // node) holds.
+    void updateControlledElevation();
     // The GPV's head-loss curve at the setting's index; null when the index names no curve
     // with points.
     const Curve* headLossCurve(const Network* network) const;

@@ -134,7 +134,9 @@ int BinaryResultsFile::open(const std::string& name, Project* owner) {
 }
 
 int BinaryResultsFile::writeHeader() {
-    if (!canWrite()) return 0;
+    // A file that the report reopened for reading is still this project's results file: a new
+    // run writes it afresh.
+    if (!project) return 0;
     // A new run starts the file afresh.
     output.close();
     input.close();
@@ -184,8 +186,8 @@ int BinaryResultsFile::writeHeader() {
 }
 
 int BinaryResultsFile::writePeriod() {
-    if (!canWrite()) return 0;
-    if (!output) return FileError::CANNOT_WRITE_TO_OUTPUT_FILE;
+    if (!project) return 0;
+    if (!resumeWriting() || !output) return FileError::CANNOT_WRITE_TO_OUTPUT_FILE;
     Network& network = *project->getNetwork();
     // Records of a network of another size would not fit the layout the header promises.
     if (!countsMatch(network)) return FileError::CANNOT_WRITE_TO_OUTPUT_FILE;
@@ -224,8 +226,8 @@ int BinaryResultsFile::writePeriod() {
 }
 
 int BinaryResultsFile::writeEnergy(double runHours, double peakKw) {
-    if (!canWrite()) return 0;
-    if (!output) return FileError::CANNOT_WRITE_TO_OUTPUT_FILE;
+    if (!project) return 0;
+    if (!resumeWriting() || !output) return FileError::CANNOT_WRITE_TO_OUTPUT_FILE;
     Network& network = *project->getNetwork();
     // A different number of pumps would make the section overrun the first period.
     if (!countsMatch(network)) return FileError::CANNOT_WRITE_TO_OUTPUT_FILE;
@@ -256,6 +258,16 @@ int BinaryResultsFile::writeEnergy(double runHours, double peakKw) {
     if (!output) return FileError::CANNOT_WRITE_TO_OUTPUT_FILE;
     energyWritten = true;
     return 0;
+}
+
+// After the report has read the file back, the write side is closed; it is opened again on the
+// same file, keeping what it holds, so later periods are not lost.
+bool BinaryResultsFile::resumeWriting() {
+    if (output.is_open()) return true;
+    if (input.is_open()) input.close();
+    output.clear();
+    output.open(fileName, std::ios::in | std::ios::out | std::ios::binary);
+    return output.is_open();
 }
 
 void BinaryResultsFile::close() {

@@ -75,7 +75,7 @@ public:
     float pumpValues[PUMP_VALUES] = {};
 
 private:
-    bool canWrite() const { return output.is_open() && project != nullptr; }
+    bool resumeWriting();
     bool countsMatch(const Network& network) const;
     void writeInt(int32_t value);
     bool readBytes(char* buffer, int64_t size);

@@ -418,13 +418,15 @@ int32_t SparspakSolver::factorise() {
             const int32_t nextColumn = lnk[j];
             const int32_t begin = fst[j];
             const int32_t end = colStart[j + 1];
-            const int32_t* rows = sub + subStart[j] - colStart[j];
+            // Value i of column j has its row at sub[shift + i]; an offset rather than a
+            // shifted pointer, which could point before the start of the array.
+            const int32_t shift = subStart[j] - colStart[j];
             const double ljk = l[begin];
             pivot -= ljk * ljk;
-            for (int32_t i = begin + 1; i < end; ++i) acc[rows[i]] += ljk * l[i];
+            for (int32_t i = begin + 1; i < end; ++i) acc[sub[shift + i]] += ljk * l[i];
             if (begin + 1 < end) {
                 fst[j] = begin + 1;
-                const int32_t r = rows[begin + 1];
+                const int32_t r = sub[shift + begin + 1];
                 lnk[j] = lnk[r];
                 lnk[r] = j;
             }
@@ -444,15 +446,15 @@ int32_t SparspakSolver::factorise() {
         const int32_t begin = colStart[k];
         const int32_t end = colStart[k + 1];
         if (begin < end) {
-            const int32_t* rows = sub + subStart[k] - begin;
+            const int32_t shift = subStart[k] - begin;
             const double inverse = 1.0 / pivot;
             for (int32_t i = begin; i < end; ++i) {
-                const int32_t r = rows[i];
+                const int32_t r = sub[shift + i];
                 l[i] = (l[i] - acc[r]) * inverse;
                 acc[r] = 0.0;
             }
             fst[k] = begin;
-            const int32_t r = rows[begin];
+            const int32_t r = sub[shift + begin];
             lnk[k] = lnk[r];
             lnk[r] = k;
         }
@@ -473,14 +475,14 @@ void SparspakSolver::substitute() {
     for (int32_t k = 0; k < n; ++k) {
         const double y = b[k] / d[k];
         b[k] = y;
-        const int32_t* rows = sub + subStart[k] - colStart[k];
-        for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i) b[rows[i]] -= l[i] * y;
+        const int32_t shift = subStart[k] - colStart[k];
+        for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i) b[sub[shift + i]] -= l[i] * y;
     }
     // Backward: L' x = y.
     for (int32_t k = n - 1; k >= 0; --k) {
         double s = b[k];
-        const int32_t* rows = sub + subStart[k] - colStart[k];
-        for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i) s -= l[i] * b[rows[i]];
+        const int32_t shift = subStart[k] - colStart[k];
+        for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i) s -= l[i] * b[sub[shift + i]];
         b[k] = s / d[k];
     }
 }

@@ -300,7 +300,8 @@ int TextReport::writeStoredResults(BinaryResultsFile& resultsFile) {
     return 0;
 }
 
-int TextReport::write(const std::string& inpFileName, BinaryResultsFile& resultsFile) {
+// The summary of the input file is the project's to write; the full report only adds to it.
+int TextReport::write(const std::string& /*inpFileName*/, BinaryResultsFile& resultsFile) {
     if (!network || resultsFile.periods() == 0) return FileError::NO_RESULTS_SAVED_TO_REPORT;
     if (!resultsFile.reopenForReading()) {
         std::error_code ec;
@@ -313,38 +314,15 @@ int TextReport::write(const std::string& inpFileName, BinaryResultsFile& results
     if (code == 0) code = resultsFile.checkRecords(*network);
     if (code != 0) return code;
 
-    std::ostream* projectStream = sout;
-    std::ofstream namedFile;
-    const std::string namedReport = network->option(Options::RPT_FILE_NAME);
-    if (!namedReport.empty()) {
-        // The named report is a file of its own; the project's stream, open or not, is left as
-        // it is.
-        namedFile.open(namedReport, std::ios::out | std::ios::trunc);
-        if (!namedFile.is_open()) return FileError::CANNOT_OPEN_REPORT_FILE;
-        namedFile.imbue(std::locale::classic());
-        sout = &namedFile;
-        writeBanner();
-        writeSummary(inpFileName);
-    } else {
-        const auto* file = dynamic_cast<const std::ofstream*>(sout);
-        if ((file && !file->is_open()) || !*sout) return FileError::CANNOT_WRITE_TO_REPORT_FILE;
-        *sout << network->msgLog.str();
-        network->msgLog.str("");
-        network->msgLog.clear();
-    }
+    const auto* file = dynamic_cast<const std::ofstream*>(sout);
+    if ((file && !file->is_open()) || !*sout) return FileError::CANNOT_WRITE_TO_REPORT_FILE;
+    *sout << network->msgLog.str();
+    network->msgLog.str("");
+    network->msgLog.clear();
 
     code = writeEnergy(resultsFile);
     if (code == 0) code = writeStoredResults(resultsFile);
-
-    bool failed = false;
-    if (namedFile.is_open()) {
-        namedFile.close();
-        failed = namedFile.fail();
-    } else {
-        sout->flush();
-        failed = !*sout;
-    }
-    sout = projectStream;
+    sout->flush();
     if (code != 0) return code;
-    return failed ? FileError::CANNOT_WRITE_TO_REPORT_FILE : 0;
+    return !*sout ? FileError::CANNOT_WRITE_TO_REPORT_FILE : 0;
 }

@@ -20,7 +20,9 @@ public:
     void writeBanner();
     void writeSummary(const std::string& inpFileName);
     void writeCurrentResults(int t);
-    // Answers with an index into the file-error table (0 when all went well).
+    // The full report on the stream: the message log, the energy table and every stored period
+    // of the results file. Answers with an index into the file-error table (0 when all went
+    // well).
     int write(const std::string& inpFileName, BinaryResultsFile& resultsFile);
 
     // Building blocks of the report.
@@ -39,6 +41,6 @@ private:
     void writeNodeTitle(const std::string& timeText);
     void writeLinkTitle(const std::string& timeText);
 
-    std::ostream* sout; // the project's report stream, or the named report file while writing it
+    std::ostream* sout; // the project's report stream
     Network* network;
 };

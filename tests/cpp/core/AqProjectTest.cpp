@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,6 +32,29 @@ TEST(AqProjectTest, ProxyForwardsOnlyWhileItsProjectLives) {
     EXPECT_EQ(proxy.network(), nullptr);
     proxy.clear();
     EXPECT_EQ(proxy.currentTime(), 0);
+}
+
+TEST(AqProjectTest, ProxyOfADeadProjectDoesNotReachANewOneAtTheSameAddress) {
+    alignas(AqProject) unsigned char storage[sizeof(AqProject)];
+    auto* first = new (storage) AqProject();
+    const auto address = reinterpret_cast<std::uintptr_t>(first);
+    AqProjectProxy proxy(address);
+    EXPECT_EQ(proxy.project(), first);
+    first->~AqProject();
+
+    auto* second = new (storage) AqProject();
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(second), address);
+    EXPECT_EQ(proxy.project(), nullptr);
+    EXPECT_EQ(proxy.runSolver(), 1);
+    EXPECT_EQ(proxy.network(), nullptr);
+    EXPECT_EQ(proxy.getRealObject(), address);
+
+    AqProjectProxy fresh(address);
+    EXPECT_EQ(fresh.project(), second) << "a proxy given the address now reaches the new one";
+    proxy.setRealObject(address);
+    EXPECT_EQ(proxy.project(), second);
+    second->~AqProject();
+    EXPECT_EQ(fresh.project(), nullptr);
 }
 
 TEST(AqProjectTest, ClearDetachesTheObjectsHandedOut) {

@@ -71,6 +71,17 @@ TEST_F(NetworkTest, DuplicateNameLeavesBothAndFindsTheNewer) {
     EXPECT_EQ(newer->index, 0);
 }
 
+TEST_F(NetworkTest, RemovingARenamedElementErasesItsOldNameEntry) {
+    Node* renamed = addNode(Node::JUNCTION, "J6");
+    Node* other = addNode(Node::JUNCTION, "J7");
+    renamed->name = "K6"; // renames leave the name table as it is
+    net.removeNode(renamed);
+    EXPECT_EQ(net.findNode("J6"), nullptr);
+    EXPECT_EQ(net.indexOf(Element::NODE, "J6"), -1);
+    EXPECT_EQ(net.findNode("J7"), other);
+    EXPECT_EQ(other->index, 0);
+}
+
 TEST_F(NetworkTest, RemovingANodeRemovesItsLinksAndRenumbers) {
     buildChain(10);
     Node* third = net.node(3);
@@ -355,14 +366,26 @@ TEST_F(NetworkTest, LinkWithoutBothEndsFailsTheChecks) {
     Node* r = addNode(Node::RESERVOIR, "R");
     Node* j = addNode(Node::JUNCTION, "J");
     addLink(Link::PIPE, "P", r, j);
-    EXPECT_TRUE(net.addElement(Element::LINK, Link::PIPE, "HALF"));
-    try {
-        net.validate();
-        FAIL();
-    } catch (InputError& e) {
-        EXPECT_EQ(e.code, 200);
+    struct Case {
+        const char* name;
+        Node* from;
+        Node* to;
+    };
+    const Case cases[] = {{"NONE", nullptr, nullptr}, {"FROM", j, nullptr}, {"TO", nullptr, j}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(net.addElement(Element::LINK, Link::PIPE, c.name));
+        Link* half = net.findLink(c.name);
+        half->fromNode = c.from;
+        half->toNode = c.to;
+        try {
+            net.validate();
+            ADD_FAILURE() << c.name << " passed the checks";
+        } catch (InputError& e) {
+            EXPECT_EQ(e.code, 200) << c.name;
+        }
+        EXPECT_NE(log().find(c.name), std::string::npos) << c.name;
+        net.removeLink(half);
     }
-    EXPECT_NE(log().find("HALF"), std::string::npos);
 }
 
 } // namespace

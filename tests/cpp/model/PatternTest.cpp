@@ -179,6 +179,19 @@ TEST_F(PatternTest, FixedPatternKeepsItsOwnInterval) {
     EXPECT_EQ(p->currentIndex, 1);
 }
 
+TEST_F(PatternTest, FixedPatternWithoutIntervalFollowsThePatternStepOfEachRun) {
+    FixedPattern* p = fixed({1, 2}, 0);
+    p->init(3600, 0);
+    EXPECT_EQ(p->interval, 0) << "the pattern step is the run's, not the pattern's own";
+    p->advance(3600);
+    EXPECT_EQ(p->currentIndex, 1);
+    p->init(7200, 0);
+    EXPECT_EQ(p->interval, 0);
+    p->advance(3600);
+    EXPECT_EQ(p->currentIndex, 0) << "a later pattern step counts";
+    EXPECT_EQ(p->nextTime(3600), 7200);
+}
+
 struct VariableCase {
     const char* what;
     std::vector<int32_t> times;

@@ -259,6 +259,16 @@ TEST_F(TankTest, TimeToLimitInWholeSeconds) {
     }
 }
 
+TEST_F(TankTest, InitializeStartsThePastVolumeAtTheCurrentOne) {
+    useInternalUnits();
+    Tank* tank = cylinder(0, 10, 10, 15, 20);
+    tank->pastVolume = -1.0; // left from an earlier run
+    tank->initialize(&net);
+    // 15 ft of water in a 10 ft cylinder: 25 pi x 15.
+    EXPECT_NEAR(tank->volume, 1178.097, 0.001);
+    EXPECT_DOUBLE_EQ(tank->pastVolume, tank->volume);
+}
+
 TEST_F(TankTest, TimeToVolume) {
     useInternalUnits();
     Tank* tank = cylinder(0, 10, 10, 15, 20); // volume 1178.097, limits 785.3982 and 1570.796

@@ -374,6 +374,22 @@ TEST_F(ValveTest, InitializeStartsFromTheInitialState) {
     EXPECT_DOUBLE_EQ(valve->flow, 9.0);
 }
 
+TEST_F(ValveTest, InitializeTakesTheControlledElevationAsItIsNow) {
+    struct Case {
+        int type;
+        double expected; // ft: a PRV holds its end node B, a PSV its start node A
+    };
+    const Case cases[] = {{Valve::PRV, 130.0}, {Valve::PSV, 50.0}};
+    for (const Case& c : cases) {
+        valve->valveType = c.type;
+        valve->controlledElevation = 0.0;
+        from->elevation = 50.0; // edited since the load
+        to->elevation = 130.0;
+        valve->initialize(false);
+        EXPECT_DOUBLE_EQ(valve->controlledElevation, c.expected) << valve->typeStr();
+    }
+}
+
 TEST_F(ValveTest, VelocityKeepsTheFlowDirection) {
     valve->diameter = 2.0;
     valve->flow = -PI;

@@ -50,6 +50,23 @@ TEST_F(GGASolverTest, SinglePipeFromReservoir) {
     EXPECT_NEAR(r->outflow, -p->flow, 1e-9) << "a reservoir's outflow is its net inflow";
 }
 
+TEST_F(GGASolverTest, SolverSizedForOtherCountsRefusesToSolve) {
+    Reservoir* r = tn.reservoir("R", 100.0);
+    Junction* j = tn.junction("J", 0.0, 448.831);
+    tn.pipe("P", r, j, 1000.0, 12.0, 100.0);
+    ASSERT_EQ(solveOnce(), 0);
+    // A node added after the simulator opened: its arrays have no place for it.
+    Junction* extra = tn.junction("J2", 0.0);
+    extra->convertUnits(&tn.net);
+    int t = -1;
+    try {
+        sim.solve(&t);
+        FAIL() << "solved a network the solver was not made for";
+    } catch (SystemError& error) {
+        EXPECT_EQ(error.code, 108);
+    }
+}
+
 TEST_F(GGASolverTest, TwoParallelPipesShareTheFlow) {
     Reservoir* r = tn.reservoir("R", 100.0);
     Junction* j = tn.junction("J", 0.0, 448.831);

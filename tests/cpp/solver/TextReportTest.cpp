@@ -276,21 +276,4 @@ TEST_F(TextReportTest, ReportThatCannotBeWritten) {
     }
 }
 
-TEST_F(TextReportTest, NamedReportFile) {
-    writeOnePeriod();
-    network().options.stringOptions[Options::RPT_FILE_NAME] = path("named.rpt");
-    std::ostringstream projectStream;
-    ASSERT_EQ(TextReport(projectStream, &network()).write("net.inp", results), 0);
-    EXPECT_TRUE(projectStream.str().empty());
-    std::ifstream named(path("named.rpt"));
-    std::stringstream text;
-    text << named.rdbuf();
-    EXPECT_NE(text.str().find("H Y D R A X"), std::string::npos);
-    EXPECT_NE(text.str().find("Input Data File ............... net.inp"), std::string::npos);
-    EXPECT_NE(text.str().find("Link Results at 0:00:00 hrs"), std::string::npos);
-
-    network().options.stringOptions[Options::RPT_FILE_NAME] = path("missing/named.rpt");
-    EXPECT_EQ(TextReport(projectStream, &network()).write("net.inp", results), 2);
-}
-
 } // namespace

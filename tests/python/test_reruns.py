@@ -1,0 +1,182 @@
+"""Edits between runs from Python: unit changes, pattern steps, renamed and deleted elements and
+cleared networks. Each run must start from the network as it is now."""
+
+import pytest
+
+import dadoruvudar as d
+
+O = d.options
+U = d.units
+ET = d.element.element_type
+
+
+def first_period(p, node, link):
+    """Head of a node (ft) and flow of a link (cfs) in period 0 of the last run, internal."""
+    n = p.network()
+    snap = p.snapshot()
+    head = snap.node_results(0).at(n.node(node).index).head / n.ucf(U.LENGTH)
+    flow = snap.link_results(0).at(n.link(link).index).flow / n.ucf(U.FLOW)
+    return head, flow
+
+
+@pytest.mark.parametrize("option, code", [
+    (O.FLOW_UNITS, int(O.LPS)),
+    (O.FLOW_UNITS, int(O.flow_units.US)),  # cubic feet per second
+    (O.PRESSURE_UNITS, int(O.KPA)),
+])
+def test_a_unit_change_after_a_load_keeps_the_physics(example_inp, option, code):
+    p = d.project()
+    assert p.load(example_inp) == 0
+    assert p.run_simulation() == 0
+    head, flow = first_period(p, "J2", "PU1")
+    assert (head, flow) == pytest.approx((326.4, 1.79), abs=0.05)
+    p.network().options.set(option, code)
+    assert p.run_simulation() == 0
+    assert first_period(p, "J2", "PU1") == pytest.approx((head, flow), rel=1e-6)
+
+
+def test_curves_are_rescaled_to_the_new_units(example_inp):
+    p = d.project()
+    assert p.load(example_inp) == 0
+    n = p.network()
+    curve = n.curve("PC1")
+    assert (curve.x(0), curve.y(0)) == (800, 150)  # gpm, ft
+    n.options.set(O.FLOW_UNITS, int(O.LPS))
+    assert curve.x(0) == pytest.approx(800 / 448.831 * 28.317)
+    assert curve.y(0) == pytest.approx(150 * 0.3048)
+    # back again, the points are those of the file
+    n.options.set(O.FLOW_UNITS, int(O.GPM))
+    assert (curve.x(0), curve.y(0)) == pytest.approx((800, 150))
+
+
+def test_tank_volume_and_valve_curves_follow_a_unit_change(write_inp):
+    # A tank shaped by a volume curve, and a GPV whose loss follows a curve: both must give the
+    # same internal results in metres and litres per second as in feet and gallons per minute.
+    path = write_inp("""
+[JUNCTIONS]
+J1 50 200
+J2 40 100
+[RESERVOIRS]
+R1 200
+[TANKS]
+T1 100 10 0 30 0 0 VC
+[PIPES]
+P1 R1 J1 1000 12 100
+P2 J1 T1 1000 12 100
+[VALVES]
+V1 J1 J2 8 GPV HL 0
+[CURVES]
+VC 0 0
+VC 30 30000
+HL 0 0
+HL 500 20
+[TIMES]
+Duration 2:00
+Hydraulic Timestep 1:00
+""")
+    p = d.project()
+    assert p.load(path) == 0
+    assert p.run_simulation() == 0
+    n = p.network()
+    last = p.snapshot().node_results(2)
+    before = [last.at(i).head / n.ucf(U.LENGTH) for i in range(len(n.nodes))]
+    n.options.set(O.FLOW_UNITS, int(O.LPS))
+    assert p.run_simulation() == 0
+    last = p.snapshot().node_results(2)
+    after = [last.at(i).head / n.ucf(U.LENGTH) for i in range(len(n.nodes))]
+    assert after == pytest.approx(before, rel=1e-6)
+
+
+PATTERNED = """
+[JUNCTIONS]
+J1 100 100 P
+[RESERVOIRS]
+R1 200
+[PIPES]
+P1 R1 J1 1000 12 100
+[PATTERNS]
+P 0.9 0.75
+[TIMES]
+Duration 3:00
+Hydraulic Timestep 1:00
+Report Timestep 1:00
+Pattern Timestep 1:00
+"""
+
+
+def demands(p):
+    snap = p.snapshot()
+    return [round(snap.node_results(k).at(0).actual_demand, 6) for k in range(4)]
+
+
+def test_a_pattern_without_an_interval_follows_the_pattern_step_of_each_run(write_inp, tmp_path):
+    p = d.project()
+    assert p.load(write_inp(PATTERNED)) == 0
+    assert p.run_simulation() == 0
+    assert demands(p) == [90, 75, 90, 75]
+    n = p.network()
+    assert n.pattern("P").time_interval == 0
+    n.options.set(O.time_option.PATTERN_STEP, 7200)
+    assert p.run_simulation() == 0
+    assert demands(p) == [90, 90, 75, 75]
+    assert n.pattern("P").time_interval == 0
+
+    saved = tmp_path / "saved.inp"
+    assert p.save(str(saved)) == 0
+    q = d.project()
+    assert q.load(str(saved)) == 0
+    assert q.network().pattern("P").time_interval == 0
+    assert q.run_simulation() == 0
+    assert demands(q) == [90, 90, 75, 75]
+
+
+def test_a_renamed_element_leaves_no_name_behind_when_deleted(write_inp):
+    p = d.project()
+    assert p.load(write_inp("""
+[JUNCTIONS]
+J1 100 0
+J6 100 0
+J7 100 0
+[RESERVOIRS]
+R1 200
+[PIPES]
+P1 R1 J1 1000 12 100
+P6 J1 J6 1000 12 100
+""")) == 0
+    n = p.network()
+    n.node("J6").name = "K6"
+    assert n.delete_node(n.node("J6").index)
+    assert n.index_of(ET.NODE, "J6") == -1
+    assert n.index_of(ET.NODE, "K6") == -1
+    assert n.add_node(d.node.node_type.JUNCTION, "J6")
+    assert n.index_of(ET.NODE, "J6") == len(n.nodes) - 1
+    assert n.node("J6").index == len(n.nodes) - 1
+
+
+def test_clearing_the_network_restores_the_units(write_inp):
+    p = d.project()
+    assert p.load(write_inp("[JUNCTIONS]\nJ1 1 1\n[OPTIONS]\nUNITS LPS\n")) == 0
+    n = p.network()
+    assert n.ucf(U.FLOW) == pytest.approx(28.317)
+    n.clear()
+    assert n.ucf(U.FLOW) == pytest.approx(448.831)
+    assert n.ucf(U.LENGTH) == 1.0
+    assert n.get_units(U.FLOW) == "gal/min"
+    assert n.get_units(U.PRESSURE) == "psi"
+
+
+def test_force_run_simulation_accepts_what_a_forced_load_accepts(write_inp, tmp_path):
+    # The bad option line is skipped; the rest runs.
+    path = write_inp("""
+[OPTIONS]
+UNITS XYZ
+[JUNCTIONS]
+J1 100 10
+[RESERVOIRS]
+R1 200
+[PIPES]
+P1 R1 J1 1000 12 100
+""")
+    p = d.project()
+    assert p.force_load(path) == 200
+    assert p.force_run_simulation(path, str(tmp_path / "r.rpt")) == 0

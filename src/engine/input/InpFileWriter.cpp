@@ -19,6 +19,7 @@
 #include "Control.h"
 #include "Curve.h"
 #include "Demand.h"
+#include "DistrictMeteringArea.h"
 #include "Emitter.h"
 #include "Junction.h"
 #include "Network.h"
@@ -30,10 +31,12 @@
 #include "QualSource.h"
 #include "Region.h"
 #include "Reservoir.h"
+#include "ServiceArea.h"
 #include "Tank.h"
 #include "TextUtilities.h"
 #include "Valve.h"
 #include "VariablePattern.h"
+#include "VirtualDistrict.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "Network.h"
 #include "Node.h"
 #include "Pattern.h"
+#include "RegionParser.h"
 #include "TextUtilities.h"
 
 namespace {
@@ -34,7 +35,8 @@ void ObjectParser::parseLine(const std::string& line, int section) {
     case InpSection::PUMP:
     case InpSection::VALVE:
     case InpSection::PATTERN:
-    case InpSection::CURVE: break;
+    case InpSection::CURVE:
+    case InpSection::REGION: break;
     default: return;
     }
 
@@ -49,6 +51,7 @@ void ObjectParser::parseLine(const std::string& line, int section) {
     case InpSection::VALVE: addLink(Link::VALVE, name); break;
     case InpSection::PATTERN: addPattern(name, line, pos); break;
     case InpSection::CURVE: addCurve(name); break;
+    case InpSection::REGION: addRegion(name, line, pos); break;
     default: break;
     }
 }
@@ -84,5 +87,17 @@ void ObjectParser::addPattern(const std::string& name, const std::string& line,
 void ObjectParser::addCurve(const std::string& name) {
     if (network->findCurve(name)) return;
     if (!network->addElement(Element::CURVE, 0, name))
+        throw InputError(InputError::CANNOT_CREATE_OBJECT, name);
+}
+
+// A region, like a pattern, may take several lines; the first creates it from its type keyword,
+// which is matched exactly.
+void ObjectParser::addRegion(const std::string& name, const std::string& line,
+                             std::size_t nameEnd) {
+    if (network->findRegion(name)) return;
+    const std::string second = nextWord(line, nameEnd);
+    const int type = TextUtilities::findKeyword(second, RegionParser::typeWords);
+    if (type < 0) throw InputError(InputError::INVALID_KEYWORD, second);
+    if (!network->addElement(Element::REGION, type, name))
         throw InputError(InputError::CANNOT_CREATE_OBJECT, name);
 }

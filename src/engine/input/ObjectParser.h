@@ -1,5 +1,5 @@
-// The first pass over an input file creates every named node, link, time pattern and curve, so
-// that the second pass can resolve a reference to any of them wherever it is defined.
+// The first pass over an input file creates every named node, link, time pattern, curve and
+// region, so that the second pass can resolve a reference to any of them wherever it is defined.
 #pragma once
 
 #include <cstddef>
@@ -18,4 +18,5 @@ private:
     void addLink(int linkType, const std::string& name);
     void addPattern(const std::string& name, const std::string& line, std::size_t nameEnd);
     void addCurve(const std::string& name);
+    void addRegion(const std::string& name, const std::string& line, std::size_t nameEnd);
 };

@@ -35,9 +35,17 @@ void PropertyParser::parseLine(const std::string& line, int section) {
     case InpSection::REACTION:
     case InpSection::OPTION:
     case InpSection::TIME:
-    case InpSection::REPORT: break;
+    case InpSection::REPORT:
+    case InpSection::REGION:
+    case InpSection::BOUND:
+    case InpSection::DATA_NODE_OF_REGION:
+    case InpSection::DATA_REGION_OF_NODE:
+    case InpSection::DMA:
+    case InpSection::SA:
+    case InpSection::VD: break;
     default:
-        // Ignored sections, the region sections and lines before any header.
+        // Ignored sections ([WDA] and [PMA] carry nothing that is read) and lines before any
+        // header.
         return;
     }
 
@@ -78,6 +86,23 @@ void PropertyParser::parseLine(const std::string& line, int section) {
     case InpSection::OPTION: optionParser.parseOption(network, fields); break;
     case InpSection::TIME: optionParser.parseTime(network, fields); break;
     case InpSection::REPORT: optionParser.parseReport(network, fields); break;
+    case InpSection::REGION: regionParser.parseRegion(network, nullptr, fields); break;
+    case InpSection::BOUND:
+        regionParser.parseBound(network, network->findRegion(name), fields);
+        break;
+    case InpSection::DATA_NODE_OF_REGION:
+        regionParser.parseNodeOfRegion(network, network->findRegion(name), fields);
+        break;
+    case InpSection::DATA_REGION_OF_NODE:
+        regionParser.parseRegionOfNode(network, network->findNode(name), fields);
+        break;
+    case InpSection::DMA: regionParser.parseDma(network, network->findRegion(name), fields); break;
+    case InpSection::SA:
+        regionParser.parseServiceArea(network, network->findRegion(name), fields);
+        break;
+    case InpSection::VD:
+        regionParser.parseVirtualDistrict(network, network->findRegion(name), fields);
+        break;
     default: break;
     }
 }

@@ -13,6 +13,7 @@
 #include "NodeParser.h"
 #include "OptionParser.h"
 #include "PatternParser.h"
+#include "RegionParser.h"
 
 class Link;
 class Node;
@@ -42,5 +43,6 @@ private:
     CurveParser curveParser;
     OptionParser optionParser;
     ControlParser controlParser;
+    RegionParser regionParser;
     std::vector<std::string> fields; // of the current line, reused line after line
 };

@@ -1,5 +1,6 @@
 #include "IRegionNetwork.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Junction.h"
@@ -25,7 +26,7 @@ void spreadByPipeLength(const IRegionNetwork& view, double total,
     for (Node* node : view.nodes()) {
         if (skipped.count(node) || node->type() != Node::JUNCTION) continue;
         double share = 0.0;
-        for (Link* link : view.adjacentLinks(node))
+        for (Link* link : view.adjacentLinkList(node))
             if (link->type() == Link::PIPE)
                 share += std::fabs(static_cast<Pipe*>(link)->length) * rate * 0.5;
 
@@ -42,6 +43,16 @@ void spreadByPipeLength(const IRegionNetwork& view, double total,
 }
 
 } // namespace
+
+std::vector<Link*> IRegionNetwork::inLinkIndexOrder(const std::unordered_set<Link*>& links) {
+    std::vector<Link*> list(links.begin(), links.end());
+    std::sort(list.begin(), list.end(), [](Link* a, Link* b) { return a->index < b->index; });
+    return list;
+}
+
+std::vector<Link*> IRegionNetwork::adjacentLinkList(Node* node) const {
+    return inLinkIndexOrder(adjacentLinks(node));
+}
 
 bool IRegionNetwork::addDemandByPipeLength(double total, const std::unordered_set<Node*>& skipped) {
     spreadByPipeLength(*this, total, skipped, Spread::ADD);

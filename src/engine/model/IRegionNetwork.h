@@ -17,6 +17,10 @@ public:
     virtual const std::vector<Link*>& boundaryLinks() const = 0;
     virtual std::unordered_set<Link*> adjacentLinks(Node* node) const = 0;
     virtual bool allNodesLinked() const = 0;
+    // The node's links in the view in link-index order: algorithms walk this list rather than
+    // the hashed set, so that their results are the same on every run.
+    virtual std::vector<Link*> adjacentLinkList(Node* node) const;
+    static std::vector<Link*> inLinkIndexOrder(const std::unordered_set<Link*>& links);
 
     // Spread a total demand over the junctions of the view in proportion to pipe lengths.
     bool addDemandByPipeLength(double total, const std::unordered_set<Node*>& skipped);

@@ -7,6 +7,7 @@
 #include "Control.h"
 #include "Curve.h"
 #include "DemandModel.h"
+#include "DistrictMeteringArea.h"
 #include "HeadLossModel.h"
 #include "LeakageModel.h"
 #include "Link.h"
@@ -15,8 +16,10 @@
 #include "Pump.h"
 #include "QualModel.h"
 #include "Region.h"
+#include "ServiceArea.h"
 #include "Tank.h"
 #include "Valve.h"
+#include "VirtualDistrict.h"
 
 namespace {
 
@@ -163,6 +166,7 @@ bool Network::removeNode(Node* node) {
     if (std::find(nodeList.begin(), nodeList.end(), node) == nodeList.end()) return true;
     const int removedIndex = node->index;
     node->remove();
+    detachFromRegions(node);
 
     // Each link removal shrinks the node's adjacent-link set, so collect the links first.
     const std::vector<Link*> attached = node->adjacentLinkList();
@@ -174,6 +178,23 @@ bool Network::removeNode(Node* node) {
     shiftIndexOption(Options::TRACE_NODE, Options::TRACE_NODE_NAME, removedIndex);
     structureChanged();
     return true;
+}
+
+// A node leaves every region that still lists it (a district's ancestors hold it too, yet the
+// node names only the last district), stops being a source or a centre, and leaves every other
+// node's supply fractions, so that a saved file names no node that is gone.
+void Network::detachFromRegions(Node* node) {
+    for (Region* region : regionList) {
+        region->removeNode(node);
+        if (region->type() == Region::SERVICE) {
+            auto* area = static_cast<ServiceArea*>(region);
+            if (area->source() == node) area->setSource(nullptr);
+        } else if (region->type() == Region::VIRTUAL) {
+            auto* district = static_cast<VirtualDistrict*>(region);
+            if (district->center() == node) district->setCenter(nullptr);
+        }
+    }
+    for (Node* other : nodeList) other->supplyFractions.erase(node);
 }
 
 bool Network::removeLink(Link* link) {
@@ -230,21 +251,27 @@ bool Network::removeControl(Control* control) {
     return true;
 }
 
+// A removed district takes every district below it along, deepest first, so that no district
+// is left pointing at a removed parent.
 bool Network::removeRegion(Region* region, std::vector<Region*>& removed) {
     removed.clear();
     if (std::find(regionList.begin(), regionList.end(), region) == regionList.end()) return true;
-    region->remove();
     removed.push_back(region);
     if (region->type() == Region::DISTRICT_METERING) {
         auto* district = static_cast<DistrictMeteringArea*>(region);
+        std::vector<std::pair<int, DistrictMeteringArea*>> below; // (level, district)
         for (Region* other : regionList) {
             if (other == region || other->type() != Region::DISTRICT_METERING) continue;
             auto* candidate = static_cast<DistrictMeteringArea*>(other);
-            if (candidate->parent() == district) removed.push_back(candidate);
+            if (candidate->isWithin(district)) below.emplace_back(candidate->level(), candidate);
             if (candidate->hasChild(district)) candidate->removeChild(district);
         }
+        std::stable_sort(below.begin(), below.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& entry : below) removed.push_back(entry.second);
     }
     for (Region* r : removed) {
+        r->remove();
         if (eraseElement(r, regionList, regionTable)) removedElements.push_back(r);
     }
     return true;
@@ -534,6 +561,10 @@ int Network::nodeIndex(Node* node) const { return node->index; }
 
 std::unordered_set<Link*> Network::adjacentLinks(Node* node) const {
     return node->adjacentLinks();
+}
+
+std::vector<Link*> Network::adjacentLinkList(Node* node) const {
+    return inLinkIndexOrder(node->adjacentLinks());
 }
 
 bool Network::allNodesLinked() const {

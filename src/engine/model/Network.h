@@ -114,6 +114,7 @@ public:
     const std::vector<Link*>& boundaryLinks() const override { return boundary; }
     std::unordered_set<Link*> adjacentLinks(Node* node) const override;
     bool allNodesLinked() const override;
+    std::vector<Link*> adjacentLinkList(Node* node) const override;
 
     // IErrorObserver: keeps a copy of every error met while reading or running.
     void onError(HXerror& error) override;
@@ -138,6 +139,7 @@ public:
 private:
     void shiftIndexOption(Options::IndexOption option, Options::StringOption name, int removed);
     void disableControlsOf(Element* removed);
+    void detachFromRegions(Node* node);
 
     std::vector<Node*> nodeList;
     std::vector<Link*> linkList;

@@ -1,10 +1,21 @@
 #include "Region.h"
 
 #include <algorithm>
+#include <cmath>
+#include <deque>
 
+#include "DistrictMeteringArea.h"
+#include "Link.h"
 #include "MemPool.h"
 #include "Network.h"
 #include "Node.h"
+#include "PressureManagementArea.h"
+#include "RegionGeometry.h"
+#include "RegionOutline.h"
+#include "ServiceArea.h"
+#include "SubNetwork.h"
+#include "VirtualDistrict.h"
+#include "WaterDistributionArea.h"
 
 namespace {
 
@@ -12,6 +23,10 @@ template <typename T> Region* build(MemPool& pool, const std::string& name) {
     static_assert(alignof(T) <= MemPool::ALIGNMENT, "pool pieces are not aligned for this class");
     char* piece = pool.alloc(sizeof(T));
     return piece ? new (piece) T(name) : nullptr;
+}
+
+bool samePoints(const std::vector<Point>& a, const std::vector<Point>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
 }
 
 } // namespace
@@ -27,8 +42,45 @@ Region* Region::create(int type, const std::string& name, MemPool& pool) {
     }
 }
 
+std::string Region::freeName(const Network& network, const std::string& base) {
+    if (!network.findRegion(base)) return base;
+    for (int suffix = 1;; ++suffix) {
+        std::string name = base + "_" + std::to_string(suffix);
+        if (!network.findRegion(name)) return name;
+    }
+}
+
+Region* Region::addGenerated(Network& network, RegionType type, const std::string& baseName,
+                             std::unordered_set<Node*>&& members) {
+    if (!network.addElement(Element::REGION, type, freeName(network, baseName))) return nullptr;
+    Region* region = network.regions().back();
+    region->setNodes(std::move(members));
+    region->generateBound(false);
+    return region;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bound
+
 void Region::appendToBound(double x, double y) {
     bound.push_back({x, y});
+    boundDirty = false;
+    nodesDirty = true;
+}
+
+// The polygon is closed implicitly, so a last point that repeats the first is dropped.
+void Region::replaceBound(std::vector<Point>&& points) {
+    bound = std::move(points);
+    if (bound.size() >= 2 && bound.back() == bound.front()) bound.pop_back();
+}
+
+void Region::setBound(std::vector<Point> points) {
+    if (points.empty()) {
+        boundDirty = true;
+        return;
+    }
+    if (samePoints(points, bound)) return;
+    replaceBound(std::move(points));
     boundDirty = false;
     nodesDirty = true;
 }
@@ -38,6 +90,29 @@ bool Region::getBound(std::vector<Point>& out) const {
     out = bound;
     return true;
 }
+
+bool Region::canHave(const Node* node) const {
+    if (!node || bound.empty()) return false;
+    return RegionGeometry::pointInPolygon(RegionGeometry::pointOf(node), bound);
+}
+
+bool Region::generateBound(bool strict) {
+    if (nodesDirty) return false;
+    if (!boundDirty && !bound.empty()) return true;
+    std::vector<Point> points;
+    if (strict) {
+        const SubNetwork view(nodes);
+        points = RegionOutline::traceRegionOutline(view);
+    } else {
+        points = RegionGeometry::convexHull(orderedNodes());
+    }
+    replaceBound(std::move(points));
+    boundDirty = false;
+    return !bound.empty();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Nodes
 
 void Region::writeBackPointer(Node* node) {
     switch (type()) {
@@ -62,19 +137,28 @@ void Region::appendNode(Node* node) {
     nodesDirty = false;
 }
 
+void Region::takeNodes(std::unordered_set<Node*>&& members) {
+    nodes = std::move(members);
+    // In node order, so that a service area joins its nodes' lists in a reproducible order.
+    for (Node* node : orderedNodes()) writeBackPointer(node);
+    boundDirty = true;
+    nodesDirty = false;
+}
+
 void Region::setNodes(const std::unordered_set<Node*>& members) {
+    setNodes(std::unordered_set<Node*>(members));
+}
+
+void Region::setNodes(std::unordered_set<Node*>&& members) {
     if (members.empty()) {
         nodesDirty = true;
         return;
     }
-    const bool same = members.size() == nodes.size() &&
-                      std::all_of(nodes.begin(), nodes.end(),
-                                  [&](Node* n) { return members.count(n) > 0; });
+    const bool same =
+        members.size() == nodes.size() &&
+        std::all_of(nodes.begin(), nodes.end(), [&](Node* n) { return members.count(n) > 0; });
     if (same) return;
-    nodes = members;
-    for (Node* node : nodes) writeBackPointer(node);
-    boundDirty = true;
-    nodesDirty = false;
+    takeNodes(std::move(members));
 }
 
 bool Region::getNodes(std::unordered_set<Node*>& out) const {
@@ -83,33 +167,59 @@ bool Region::getNodes(std::unordered_set<Node*>& out) const {
     return true;
 }
 
-// Finding the nodes inside the bound needs the geometry of the region kinds, which is not part of
-// this build; until then a region with an out-of-date node set reports that none were found.
-bool Region::generateNodes(Network&) {
+std::vector<Node*> Region::orderedNodes() const {
+    std::vector<Node*> list(nodes.begin(), nodes.end());
+    std::sort(list.begin(), list.end(), [](Node* a, Node* b) { return a->index < b->index; });
+    return list;
+}
+
+// The walk covers the seed's whole connected part of the network, inside and outside the bound
+// alike; the found nodes replace the node set as a whole. No back-pointers are written.
+bool Region::generateNodes(Network& network) {
     if (boundDirty) return false;
-    return !nodesDirty && !nodes.empty();
+    if (!nodesDirty && !nodes.empty()) return true;
+    Node* seed = RegionGeometry::seedNode(bound, network);
+    if (!seed) return false;
+
+    std::unordered_set<Node*> found;
+    std::unordered_set<Node*> visited = {seed};
+    std::deque<Node*> queue = {seed};
+    auto test = [&](Node* node) {
+        if (RegionGeometry::pointInPolygon(RegionGeometry::pointOf(node), bound))
+            found.insert(node);
+    };
+    test(seed);
+    while (!queue.empty()) {
+        Node* node = queue.front();
+        queue.pop_front();
+        for (Link* link : network.adjacentLinkList(node)) {
+            Node* other = node->otherEndOf(link);
+            if (!other || !visited.insert(other).second) continue;
+            test(other);
+            queue.push_back(other);
+        }
+    }
+    if (found.empty()) return false;
+    nodes = std::move(found);
+    nodesDirty = false;
+    return true;
 }
 
-void DistrictMeteringArea::setParent(DistrictMeteringArea* p) {
-    parentArea = p;
-    if (p) p->childAreas.push_back(this);
+// ---------------------------------------------------------------------------------------------
+// Demand
+
+bool Region::additiveDistribute(double total, const std::unordered_set<Node*>& skipped) {
+    if (std::fabs(total) < 1e-8) return true;
+    if (nodesDirty || nodes.empty()) return false;
+    SubNetwork view(nodes);
+    view.addDemandByPipeLength(total, skipped);
+    return true;
 }
 
-void DistrictMeteringArea::addChild(DistrictMeteringArea* c) {
-    if (c) childAreas.push_back(c);
-}
-
-bool DistrictMeteringArea::hasChild(DistrictMeteringArea* c) const {
-    return std::find(childAreas.begin(), childAreas.end(), c) != childAreas.end();
-}
-
-void DistrictMeteringArea::removeChild(DistrictMeteringArea* c) {
-    auto pos = std::find(childAreas.begin(), childAreas.end(), c);
-    if (pos != childAreas.end()) childAreas.erase(pos);
-}
-
-int DistrictMeteringArea::level() const {
-    int level = 1;
-    for (const DistrictMeteringArea* p = parentArea; p; p = p->parentArea) ++level;
-    return level;
+bool Region::overrideDistribute(double total, const std::unordered_set<Node*>& skipped) {
+    if (std::fabs(total) <= 1e-8) return true;
+    if (nodesDirty || nodes.empty()) return false;
+    SubNetwork view(nodes);
+    view.replaceDemandByPipeLength(total, skipped);
+    return true;
 }

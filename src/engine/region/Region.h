@@ -16,8 +16,16 @@ class Node;
 
 class Region : public Element {
 public:
-    enum RegionType { WATER_DISTRIBUTION, DISTRICT_METERING, PRESSURE_MANAGEMENT, VIRTUAL, SERVICE };
+    enum RegionType {
+        WATER_DISTRIBUTION,
+        DISTRICT_METERING,
+        PRESSURE_MANAGEMENT,
+        VIRTUAL,
+        SERVICE
+    };
 
+    // A region of the kind built in the pool; null for any other code or when the pool cannot
+    // serve it.
     static Region* create(int type, const std::string& name, MemPool& pool);
 
     explicit Region(const std::string& name) : Element(name) {}
@@ -26,19 +34,43 @@ public:
     virtual RegionType type() const = 0;
     virtual std::string typeName() const = 0;
 
+    // Bound
     void appendToBound(double x, double y);
+    void setBound(std::vector<Point> points);
     bool getBound(std::vector<Point>& out) const;
     void clearBoundDirty() { boundDirty = false; }
+    // The node's point lies inside the bound; false for an empty bound or a null node.
+    bool canHave(const Node* node) const;
+    // Draws the bound around the node set: the outline along its links (strict) or the convex
+    // hull of its points.
+    bool generateBound(bool strict);
 
+    // Nodes
     void appendNode(Node* node);
     void setNodes(const std::unordered_set<Node*>& members);
+    void setNodes(std::unordered_set<Node*>&& members);
     bool getNodes(std::unordered_set<Node*>& out) const;
     bool has(Node* node) const { return nodes.count(node) > 0; }
     int removeNode(Node* node) { return static_cast<int>(nodes.erase(node)); }
+    // Collects the nodes inside the bound, walking the network from the seed node.
     bool generateNodes(Network& network);
+    // The member nodes in node-index order, so that every walk over them is reproducible.
+    std::vector<Node*> orderedNodes() const;
 
     double estimatedLeakage() const { return leakage; }
     void setEstimatedLeakage(double value) { leakage = value; }
+
+    // Spread a total demand (cfs) over the region's junctions in proportion to pipe lengths.
+    bool additiveDistribute(double total, const std::unordered_set<Node*>& skipped);
+    bool overrideDistribute(double total, const std::unordered_set<Node*>& skipped);
+
+    // `base`, or, when a region already bears it, `base` + "_" + the smallest free number from
+    // 1, so that generated regions never share a name (a reload would merge them).
+    static std::string freeName(const Network& network, const std::string& base);
+    // Adds a generated region of the type under a free form of the name, gives it the members
+    // and the convex hull of their points; null when the network cannot add it.
+    static Region* addGenerated(Network& network, RegionType type, const std::string& baseName,
+                                std::unordered_set<Node*>&& members);
 
     std::vector<Point> bound;
     std::unordered_set<Node*> nodes;
@@ -49,64 +81,8 @@ protected:
     void writeBackPointer(Node* node);
 
 private:
+    void replaceBound(std::vector<Point>&& points);
+    void takeNodes(std::unordered_set<Node*>&& members);
+
     double leakage = 0.0; // cfs
-};
-
-class WaterDistributionArea : public Region {
-public:
-    using Region::Region;
-    RegionType type() const override { return WATER_DISTRIBUTION; }
-    std::string typeName() const override { return "DISTRIBUTION"; }
-};
-
-class DistrictMeteringArea : public Region {
-public:
-    using Region::Region;
-    RegionType type() const override { return DISTRICT_METERING; }
-    std::string typeName() const override { return "DMA"; }
-
-    DistrictMeteringArea* parent() const { return parentArea; }
-    void setParent(DistrictMeteringArea* p);
-    void addChild(DistrictMeteringArea* c);
-    const std::vector<DistrictMeteringArea*>& children() const { return childAreas; }
-    bool hasChild(DistrictMeteringArea* c) const;
-    void removeChild(DistrictMeteringArea* c);
-    int level() const;
-
-private:
-    DistrictMeteringArea* parentArea = nullptr;
-    std::vector<DistrictMeteringArea*> childAreas;
-};
-
-class PressureManagementArea : public Region {
-public:
-    using Region::Region;
-    RegionType type() const override { return PRESSURE_MANAGEMENT; }
-    std::string typeName() const override { return "PMA"; }
-};
-
-class VirtualDistrict : public Region {
-public:
-    using Region::Region;
-    RegionType type() const override { return VIRTUAL; }
-    std::string typeName() const override { return "VIRTUAL"; }
-
-    Node* center() const { return centerNode; }
-    void setCenter(Node* node) { centerNode = node; }
-
-private:
-    Node* centerNode = nullptr;
-};
-
-class ServiceArea : public Region {
-public:
-    using Region::Region;
-    RegionType type() const override { return SERVICE; }
-    std::string typeName() const override { return "SERVICE"; }
-
-    Node* source() const { return sourceNode; }
-    void setSource(Node* node) { sourceNode = node; }
-
-private:
-    Node* sourceNode = nullptr;
 };

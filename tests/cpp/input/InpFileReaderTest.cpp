@@ -208,11 +208,6 @@ TEST_F(InpFileFormat, IgnoredSectionsAreNotRead) {
               0);
 }
 
-TEST_F(InpFileFormat, RegionSectionsAreSkippedForNow) {
-    EXPECT_EQ(read("[REGIONS]\nR1 dma\n[BOUNDS]\nR1 1 2\n[DMA]\nR1 x\n"), 0);
-    EXPECT_EQ(network->regionCount(), 0);
-}
-
 TEST_F(InpFileFormat, TitleLinesAreKeptWholeInOrderWithoutIndent) {
     EXPECT_EQ(read("[TITLE]\n  First line  \n\tSecond   line ; note\n[JUNCTIONS]\nJ1 1\n"), 0);
     ASSERT_EQ(network->title.size(), 2u);

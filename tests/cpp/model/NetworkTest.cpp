@@ -12,6 +12,7 @@
 #include "Node.h"
 #include "Pattern.h"
 #include "Pipe.h"
+#include "DistrictMeteringArea.h"
 #include "Region.h"
 #include "Tank.h"
 #include "Valve.h"
@@ -163,29 +164,42 @@ TEST_F(NetworkTest, RemovingANodeShiftsTheTraceNode) {
     EXPECT_EQ(net.option(Options::TRACE_NODE_NAME), "");
 }
 
-TEST_F(NetworkTest, RemovingADistrictTakesItsDirectChildren) {
+// Grandchildren go too: none may be left pointing at a removed parent.
+TEST_F(NetworkTest, RemovingADistrictTakesEveryDistrictBelowItDeepestFirst) {
     for (const char* name : {"TOP", "A", "B", "A1", "OTHER"})
         EXPECT_TRUE(net.addElement(Element::REGION, Region::DISTRICT_METERING, name));
     auto dma = [&](const char* name) {
         return static_cast<DistrictMeteringArea*>(net.findRegion(name));
     };
     DistrictMeteringArea* top = dma("TOP");
-    dma("A")->setParent(top);
-    dma("B")->setParent(top);
+    DistrictMeteringArea* a = dma("A");
+    DistrictMeteringArea* b = dma("B");
     DistrictMeteringArea* grandchild = dma("A1");
-    grandchild->setParent(dma("A"));
+    a->setParent(top);
+    b->setParent(top);
+    grandchild->setParent(a);
 
     std::vector<Region*> removed;
     ASSERT_TRUE(net.removeRegion(top, removed));
-    ASSERT_EQ(removed.size(), 3u);
-    EXPECT_EQ(removed[0], top);
-    EXPECT_EQ(net.regionCount(), 2);
-    EXPECT_EQ(net.findRegion("TOP"), nullptr);
-    EXPECT_EQ(net.findRegion("A"), nullptr);
-    EXPECT_EQ(net.findRegion("B"), nullptr);
-    EXPECT_EQ(net.findRegion("A1"), grandchild);
-    EXPECT_EQ(grandchild->index, 0);
-    EXPECT_EQ(net.findRegion("OTHER")->index, 1);
+    const std::vector<Region*> expected = {top, grandchild, a, b};
+    EXPECT_EQ(removed, expected);
+    for (Region* r : removed) EXPECT_TRUE(r->isRemoved()) << r->name;
+    EXPECT_EQ(net.regionCount(), 1);
+    for (const char* name : {"TOP", "A", "B", "A1"}) EXPECT_EQ(net.findRegion(name), nullptr);
+    EXPECT_EQ(net.findRegion("OTHER")->index, 0);
+}
+
+TEST_F(NetworkTest, RemovingASubDistrictLeavesItsParent) {
+    for (const char* name : {"TOP", "A"})
+        EXPECT_TRUE(net.addElement(Element::REGION, Region::DISTRICT_METERING, name));
+    auto* top = static_cast<DistrictMeteringArea*>(net.findRegion("TOP"));
+    auto* a = static_cast<DistrictMeteringArea*>(net.findRegion("A"));
+    a->setParent(top);
+    std::vector<Region*> removed;
+    net.removeRegion(a, removed);
+    EXPECT_EQ(removed, std::vector<Region*>{a});
+    EXPECT_TRUE(top->children().empty());
+    EXPECT_TRUE(top->isActive());
 }
 
 TEST_F(NetworkTest, ClearEmptiesEverythingAndRestoresDefaultOptions) {

@@ -1,0 +1,140 @@
+#include "MetisGraph.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "CSRGraph.h"
+
+namespace {
+
+constexpr int64_t IDX_LIMIT = static_cast<int64_t>(std::numeric_limits<idx_t>::max());
+
+bool fits(int64_t value) { return value >= 0 && value <= IDX_LIMIT; }
+
+// Adds a non-negative term to a running sum that must stay within idx_t.
+bool addWithin(int64_t& sum, int64_t term) {
+    if (term > IDX_LIMIT - sum) return false;
+    sum += term;
+    return true;
+}
+
+} // namespace
+
+bool MetisGraph::assign(const CSRGraph& graph) {
+    xadj.clear();
+    adjncy.clear();
+    vwgt.clear();
+    adjwgt.clear();
+    vsize.clear();
+    if (!fits(graph.nvtxs) || graph.ncon != 1) return false;
+    if (graph.xadj.size() != static_cast<std::size_t>(graph.nvtxs) + 1) return false;
+    if (graph.adjncy.size() != graph.adjwgt.size() ||
+        graph.xadj.back() != static_cast<int64_t>(graph.adjncy.size()))
+        return false;
+    if (graph.vwgt.size() != static_cast<std::size_t>(graph.nvtxs) ||
+        graph.vsize.size() != static_cast<std::size_t>(graph.nvtxs))
+        return false;
+    nvtxs = static_cast<idx_t>(graph.nvtxs);
+    ncon = 1;
+    const std::size_t n = static_cast<std::size_t>(graph.nvtxs);
+
+    // Rows with parallel entries merged (weights summed) and self entries left out; the
+    // position of each neighbour's entry in the current row is remembered per neighbour.
+    xadj.reserve(n + 1);
+    adjncy.reserve(graph.adjncy.size());
+    adjwgt.reserve(graph.adjncy.size());
+    std::vector<int64_t> entryOf(n, -1);
+    std::vector<int64_t> rowWeights;
+    int64_t edgeWeightSum = 0;
+    xadj.push_back(0);
+    for (std::size_t v = 0; v < n; ++v) {
+        const std::size_t rowStart = adjncy.size();
+        rowWeights.clear();
+        for (int64_t k = graph.xadj[v]; k < graph.xadj[v + 1]; ++k) {
+            if (k < 0 || k >= static_cast<int64_t>(graph.adjncy.size())) return false;
+            const int64_t u = graph.adjncy[static_cast<std::size_t>(k)];
+            if (u < 0 || u >= graph.nvtxs) return false;
+            if (static_cast<std::size_t>(u) == v) continue;
+            const int64_t weight = std::max<int64_t>(1, graph.adjwgt[static_cast<std::size_t>(k)]);
+            if (weight > IDX_LIMIT) return false;
+            int64_t& entry = entryOf[static_cast<std::size_t>(u)];
+            if (entry >= static_cast<int64_t>(rowStart)) {
+                int64_t& sum = rowWeights[static_cast<std::size_t>(entry) - rowStart];
+                if (!addWithin(sum, weight)) return false;
+            } else {
+                entry = static_cast<int64_t>(adjncy.size());
+                adjncy.push_back(static_cast<idx_t>(u));
+                rowWeights.push_back(weight);
+            }
+        }
+        for (int64_t w : rowWeights) {
+            if (!addWithin(edgeWeightSum, w)) return false;
+            adjwgt.push_back(static_cast<idx_t>(w));
+        }
+        if (!fits(static_cast<int64_t>(adjncy.size()))) return false;
+        xadj.push_back(static_cast<idx_t>(adjncy.size()));
+    }
+
+    int64_t weightSum = 0;
+    int64_t sizeSum = 0;
+    vwgt.reserve(n);
+    vsize.reserve(n);
+    for (std::size_t v = 0; v < n; ++v) {
+        // Negative weights and sizes mean nothing to the partitioner; they count as none.
+        const int64_t weight = std::max<int64_t>(0, graph.vwgt[v]);
+        const int64_t size = std::max<int64_t>(0, graph.vsize[v]);
+        if (!addWithin(weightSum, weight) || !addWithin(sizeSum, size)) return false;
+        vwgt.push_back(static_cast<idx_t>(weight));
+        vsize.push_back(static_cast<idx_t>(size));
+    }
+    return true;
+}
+
+bool MetisGraph::isConnected() const {
+    if (nvtxs <= 0) return true;
+    std::vector<char> seen(static_cast<std::size_t>(nvtxs), 0);
+    std::vector<idx_t> stack = {0};
+    seen[0] = 1;
+    idx_t reached = 1;
+    while (!stack.empty()) {
+        const idx_t v = stack.back();
+        stack.pop_back();
+        for (idx_t k = xadj[static_cast<std::size_t>(v)]; k < xadj[static_cast<std::size_t>(v) + 1];
+             ++k) {
+            const idx_t u = adjncy[static_cast<std::size_t>(k)];
+            if (seen[static_cast<std::size_t>(u)]) continue;
+            seen[static_cast<std::size_t>(u)] = 1;
+            ++reached;
+            stack.push_back(u);
+        }
+    }
+    return reached == nvtxs;
+}
+
+bool MetisGraph::partition(int32_t method, idx_t nparts, std::vector<idx_t>& part) const {
+    if (nvtxs <= 0 || nparts < 1 || xadj.size() != static_cast<std::size_t>(nvtxs) + 1)
+        return false;
+    idx_t options[METIS_NOPTIONS];
+    METIS_SetDefaultOptions(options);
+    options[METIS_OPTION_PTYPE] = method == 0 ? METIS_PTYPE_RB : METIS_PTYPE_KWAY;
+    options[METIS_OPTION_CONTIG] = 1;
+
+    // METIS takes its arguments by address, not as constants.
+    idx_t n = nvtxs;
+    idx_t constraints = ncon;
+    idx_t parts = nparts;
+    idx_t objval = 0;
+    part.assign(static_cast<std::size_t>(nvtxs), 0);
+    idx_t* x = const_cast<idx_t*>(xadj.data());
+    idx_t* adj = const_cast<idx_t*>(adjncy.data());
+    idx_t* vw = const_cast<idx_t*>(vwgt.data());
+    idx_t* vs = const_cast<idx_t*>(vsize.data());
+    idx_t* aw = const_cast<idx_t*>(adjwgt.data());
+    const int status =
+        method == 0 ? METIS_PartGraphRecursive(&n, &constraints, x, adj, vw, vs, aw, &parts,
+                                               nullptr, nullptr, options, &objval, part.data())
+                    : METIS_PartGraphKway(&n, &constraints, x, adj, vw, vs, aw, &parts, nullptr,
+                                          nullptr, options, &objval, part.data());
+    if (status != METIS_OK) return false;
+    return std::all_of(part.begin(), part.end(), [&](idx_t p) { return p >= 0 && p < nparts; });
+}

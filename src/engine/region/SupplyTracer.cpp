@@ -58,7 +58,6 @@ struct NodeWork {
     std::vector<Entry> entries; // in source order
     std::vector<Inflow> inflows;
     bool known = false;
-    bool blocked = false;    // an inflow comes from a node that no source reaches
     std::size_t pending = 0; // inflows whose upstream node is not known yet
 };
 
@@ -95,8 +94,10 @@ SupplyReach traceSupply(Network& network) {
             Node* up = upstreamOf(nodes[i], link);
             if (!up) continue;
             const std::size_t u = static_cast<std::size_t>(up->index);
+            // A node that no source reaches brings no source's water; a trickle left by the
+            // solver's tolerance from a dead end must not hold up the whole area below it.
+            if (work[u].entries.empty()) continue;
             w.inflows.push_back({link, u});
-            if (work[u].entries.empty()) w.blocked = true;
             dependents[u].push_back(i);
             ++w.pending;
         }
@@ -126,7 +127,7 @@ SupplyReach traceSupply(Network& network) {
         ready.pop_front();
         for (std::size_t i : dependents[u]) {
             NodeWork& w = work[i];
-            if (w.known || --w.pending > 0 || w.blocked || w.inflows.empty()) continue;
+            if (w.known || --w.pending > 0) continue;
             resolve(i);
             ready.push_back(i);
         }

@@ -16,9 +16,9 @@ namespace SupplyTracer {
 using SupplyReach = std::vector<std::pair<Node*, std::unordered_set<Node*>>>;
 
 // Traces every source and writes the supply fractions into the reached nodes, emptying their
-// service-area lists. Closed links carry nothing. Nodes on or below a flow cycle whose upstream
-// shares never settle keep 0 for every source; nodes that no source reaches are left as they
-// are.
+// service-area lists. Closed links carry nothing, and neither do inflows from nodes that no
+// source reaches. Nodes on or below a flow cycle, whose upstream shares never settle, keep 0 for
+// every source; nodes that no source reaches are left as they are.
 SupplyReach traceSupply(Network& network);
 
 } // namespace SupplyTracer

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "../NetworkBuilder.h"
+#include "Link.h"
+#include "Network.h"
+#include "Node.h"
+#include "RegionFixture.h"
+#include "ServiceArea.h"
+#include "SupplyTracer.h"
+
+namespace {
+
+// Networks with hand-set flows: each link is given its flow (cfs, positive from its start
+// node), each source its negative outflow.
+class ServiceAreaTest : public ::testing::Test {
+protected:
+    Node* node(const std::string& name, int type = Node::JUNCTION) {
+        return testnet::addNode(net, type, name);
+    }
+    Node* source(const std::string& name, double outflow) {
+        Node* n = node(name, Node::RESERVOIR);
+        n->outflow = outflow;
+        return n;
+    }
+    Link* flow(const std::string& name, Node* from, Node* to, double q,
+               int status = Link::LINK_OPEN) {
+        Link* link = testnet::addLink(net, Link::PIPE, name, from, to);
+        link->flow = q;
+        link->status = status;
+        return link;
+    }
+    Network net;
+};
+
+TEST_F(ServiceAreaTest, SharesFollowTheInflows) {
+    Node* s1 = source("S1", -3);
+    Node* s2 = source("S2", -1);
+    Node* u1 = node("U1");
+    Node* u2 = node("U2");
+    Node* j = node("J");
+    Node* idle = node("IDLE");
+    Node* shut = node("SHUT");
+    flow("P1", s1, u1, 3);
+    flow("P2", u2, s2, -1); // given against its direction
+    flow("P3", u1, j, 3);
+    flow("P4", j, u2, -1);
+    flow("P5", j, idle, 0);
+    flow("P6", j, shut, 1e-6, Link::LINK_CLOSED);
+    // A dead end that no source reaches, with the trickle a solver's tolerance leaves in it,
+    // brings no source's water.
+    flow("TRICKLE", node("DEAD"), j, 1e-7);
+
+    const auto made = ServiceArea::generateFromNetwork(net);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0]->name, "SA_OF_NODE_S1_0");
+    EXPECT_EQ(made[1]->name, "SA_OF_NODE_S2_1");
+    EXPECT_EQ(made[0]->source(), s1);
+    EXPECT_EQ(made[0]->nodes, (std::unordered_set<Node*>{s1, u1, j}));
+    EXPECT_EQ(made[1]->nodes, (std::unordered_set<Node*>{s2, u2, j}));
+    EXPECT_DOUBLE_EQ(j->supplyFractions.at(s1), 0.75);
+    EXPECT_DOUBLE_EQ(j->supplyFractions.at(s2), 0.25);
+    EXPECT_DOUBLE_EQ(u1->supplyFractions.at(s1), 1.0);
+    EXPECT_EQ(j->serviceAreas, (std::vector<ServiceArea*>{made[0], made[1]}));
+    EXPECT_TRUE(idle->serviceAreas.empty()) << "no flow";
+    EXPECT_TRUE(shut->serviceAreas.empty()) << "closed link";
+
+    // A second call adds new areas under new numbers; the nodes list only the latest.
+    const auto again = ServiceArea::generateFromNetwork(net);
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[0]->name, "SA_OF_NODE_S1_2");
+    EXPECT_EQ(j->serviceAreas, (std::vector<ServiceArea*>{again[0], again[1]}));
+}
+
+// A draining tank fed by a reservoir supplies its own outflow beside what it passes on.
+TEST_F(ServiceAreaTest, SourceFedByAnotherSourceCountsItsOwnOutflow) {
+    Node* r = source("R", -2);
+    Node* t = source("T", -1);
+    Node* j = node("J");
+    flow("IN", r, t, 2);
+    flow("OUT", t, j, 3);
+    SupplyTracer::traceSupply(net);
+    EXPECT_NEAR(t->supplyFractions.at(r), 2.0 / 3.0, 1e-12);
+    EXPECT_NEAR(t->supplyFractions.at(t), 1.0 / 3.0, 1e-12);
+    EXPECT_NEAR(j->supplyFractions.at(r), 2.0 / 3.0, 1e-12);
+    EXPECT_NEAR(j->supplyFractions.at(t), 1.0 / 3.0, 1e-12);
+}
+
+// Around a loop of flow the shares never settle: the nodes keep 0, and so does every node
+// below the loop; nodes that no source reaches keep their old fractions.
+TEST_F(ServiceAreaTest, FlowLoopsLeaveSharesAtZero) {
+    Node* s1 = source("S1", -1);
+    Node* s2 = source("S2", -1);
+    Node* a = node("A");
+    Node* b = node("B");
+    Node* c = node("C");
+    Node* below = node("BELOW");
+    Node* unreached = node("UNREACHED");
+    unreached->supplyFractions[s1] = 0.5;
+    flow("P1", s1, a, 1);
+    flow("P2", s2, b, 1);
+    flow("AB", a, b, 1);
+    flow("BC", b, c, 1);
+    flow("CA", c, a, 1);
+    flow("DOWN", c, below, 1);
+    SupplyTracer::traceSupply(net);
+    for (Node* n : {a, b, c, below}) {
+        EXPECT_EQ(n->supplyFractions.at(s1), 0.0) << n->name;
+        EXPECT_EQ(n->supplyFractions.at(s2), 0.0) << n->name;
+    }
+    EXPECT_EQ(unreached->supplyFractions.at(s1), 0.5);
+}
+
+TEST_F(ServiceAreaTest, NoSourceNoArea) {
+    Node* a = node("A");
+    Node* b = node("B");
+    flow("P", a, b, 1);
+    EXPECT_TRUE(ServiceArea::generateFromNetwork(net).empty());
+    EXPECT_EQ(net.regionCount(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared networks after their first solved time
+
+// The directed graph of the flows in open links; nodes on a directed cycle or below one are
+// those that remain after sources of no inflow are peeled off one by one.
+std::vector<bool> onOrBelowAFlowCycle(const Network& net) {
+    const std::size_t n = net.nodes().size();
+    std::vector<std::vector<std::size_t>> down(n);
+    std::vector<int> inflows(n, 0);
+    for (const Link* link : net.links()) {
+        if (link->status == Link::LINK_CLOSED || link->status == Link::TEMP_CLOSED) continue;
+        if (link->flow == 0.0 || link->fromNode == link->toNode) continue;
+        const Node* from = link->flow > 0 ? link->fromNode : link->toNode;
+        const Node* to = link->flow > 0 ? link->toNode : link->fromNode;
+        down[static_cast<std::size_t>(from->index)].push_back(static_cast<std::size_t>(to->index));
+        ++inflows[static_cast<std::size_t>(to->index)];
+    }
+    std::vector<bool> left(n, true);
+    std::deque<std::size_t> free;
+    for (std::size_t i = 0; i < n; ++i)
+        if (inflows[i] == 0) free.push_back(i);
+    while (!free.empty()) {
+        const std::size_t i = free.front();
+        free.pop_front();
+        left[i] = false;
+        for (std::size_t j : down[i])
+            if (--inflows[j] == 0) free.push_back(j);
+    }
+    return left;
+}
+
+TEST(SharedNetworkServiceAreas, FractionsOfEveryReachedNodeSumToOne) {
+    for (const char* file : SHARED_NETWORKS) {
+        auto project = loadSharedNetwork(file);
+        if (!project) GTEST_SKIP() << "no shared networks";
+        Network& net = *project->getNetwork();
+        int t = 0;
+        if (project->initSolver(true) != 0 || project->runSolver(t) != 0) {
+            std::printf("%-13s does not run; no service areas\n", file);
+            continue;
+        }
+        const auto made = ServiceArea::generateFromNetwork(net);
+        ASSERT_FALSE(made.empty()) << file;
+        const std::vector<bool> cyclic = onOrBelowAFlowCycle(net);
+        int reached = 0, checked = 0;
+        for (const Node* node : net.nodes()) {
+            if (node->serviceAreas.empty()) {
+                EXPECT_GE(node->outflow, 0.0) << file << " source " << node->name;
+                continue;
+            }
+            ++reached;
+            if (cyclic[static_cast<std::size_t>(node->index)]) continue;
+            ++checked;
+            double sum = 0.0;
+            for (const auto& entry : node->supplyFractions) sum += entry.second;
+            EXPECT_NEAR(sum, 1.0, 1e-9) << file << " " << node->name;
+        }
+        // A node whose links carry nothing is in no area, unless it is a source itself.
+        for (const Node* node : net.nodes()) {
+            bool carries = node->outflow < 0.0;
+            for (const Link* link : node->adjacentLinks())
+                if (link->flow != 0.0 && link->status != Link::LINK_CLOSED &&
+                    link->status != Link::TEMP_CLOSED)
+                    carries = true;
+            if (!carries) {
+                EXPECT_TRUE(node->serviceAreas.empty()) << file << " " << node->name;
+            }
+        }
+        std::printf("%-13s %zu service areas, %d of %zu nodes reached, %d checked\n", file,
+                    made.size(), reached, net.nodes().size(), checked);
+    }
+}
+
+} // namespace

@@ -4,26 +4,56 @@
 #include "Link.h"
 #include "Node.h"
 
+// The rows are filled from the view's link list (index order for the whole network, discovery
+// order for a sub-network), so each row follows that order without a walk through every node's
+// hashed link set: one pass over the links reads their ends, one fills the rows.
 CSRGraph buildCSRGraph(const IRegionNetwork& view, const CSROptions& options) {
     CSRGraph g;
     const std::vector<Node*>& nodes = view.nodes();
-    g.nvtxs = static_cast<int64_t>(nodes.size());
+    const std::size_t n = nodes.size();
+    g.nvtxs = static_cast<int64_t>(n);
     g.nedges = 2 * static_cast<int64_t>(view.links().size());
     g.ncon = 1;
-    const std::size_t n = nodes.size();
-    g.xadj.reserve(n + 1);
-    g.adjncy.reserve(static_cast<std::size_t>(g.nedges));
-    g.adjwgt.reserve(static_cast<std::size_t>(g.nedges));
+
+    const std::vector<Link*>* links = &view.links();
+    // Both end numbers of every internal link, read once; the weights only when asked for.
+    std::vector<int32_t> ends;
+    ends.reserve(2 * links->size());
+    std::vector<int64_t> weights;
+    if (options.useLinkWeight) weights.reserve(links->size());
+    g.xadj.assign(n + 1, 0);
+    for (Link* link : *links) {
+        const int a = view.nodeIndex(link->fromNode);
+        const int b = view.nodeIndex(link->toNode);
+        if (a < 0 || b < 0) continue; // not an internal link after all
+        ends.push_back(a);
+        ends.push_back(b);
+        if (options.useLinkWeight) weights.push_back(options.linkWeight(link));
+        ++g.xadj[static_cast<std::size_t>(a) + 1];
+        // A link from a node to itself is one entry of its row.
+        if (b != a) ++g.xadj[static_cast<std::size_t>(b) + 1];
+    }
+    for (std::size_t i = 0; i < n; ++i) g.xadj[i + 1] += g.xadj[i];
+
+    g.adjncy.resize(static_cast<std::size_t>(g.xadj[n]));
+    g.adjwgt.resize(g.adjncy.size());
+    std::vector<int64_t> next(g.xadj.begin(), g.xadj.end() - 1);
+    for (std::size_t k = 0; k < ends.size() / 2; ++k) {
+        const int32_t a = ends[2 * k];
+        const int32_t b = ends[2 * k + 1];
+        const int64_t weight = options.useLinkWeight ? weights[k] : 1;
+        const std::size_t at = static_cast<std::size_t>(next[static_cast<std::size_t>(a)]++);
+        g.adjncy[at] = b;
+        g.adjwgt[at] = weight;
+        if (b == a) continue;
+        const std::size_t back = static_cast<std::size_t>(next[static_cast<std::size_t>(b)]++);
+        g.adjncy[back] = a;
+        g.adjwgt[back] = weight;
+    }
+
     g.vwgt.reserve(n * static_cast<std::size_t>(g.ncon));
     g.vsize.reserve(n);
-    g.xadj.push_back(0);
     for (Node* v : nodes) {
-        for (Link* link : view.adjacentLinkList(v)) {
-            Node* neighbour = link->toNode == v ? link->fromNode : link->toNode;
-            g.adjncy.push_back(view.nodeIndex(neighbour));
-            g.adjwgt.push_back(options.useLinkWeight ? options.linkWeight(link) : 1);
-        }
-        g.xadj.push_back(static_cast<int64_t>(g.adjncy.size()));
         if (options.useVertexWeights) {
             const std::vector<int64_t> weights =
                 options.vertexWeights(v, static_cast<uint64_t>(g.ncon));

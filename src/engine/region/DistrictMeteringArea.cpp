@@ -13,12 +13,12 @@ namespace {
 // and the convex hull of their points; parts whose district cannot be added are skipped.
 template <typename NameOf>
 std::vector<DistrictMeteringArea*> makeDistricts(Network& network,
-                                                 std::vector<std::unordered_set<Node*>>& parts,
+                                                 const std::vector<std::vector<Node*>>& parts,
                                                  DistrictMeteringArea* parent, NameOf nameOf) {
     std::vector<DistrictMeteringArea*> made;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        auto* district = static_cast<DistrictMeteringArea*>(Region::addGenerated(
-            network, Region::DISTRICT_METERING, nameOf(i), std::move(parts[i])));
+        auto* district = static_cast<DistrictMeteringArea*>(
+            Region::addGenerated(network, Region::DISTRICT_METERING, nameOf(i), parts[i]));
         if (!district) continue;
         if (parent) district->setParent(parent);
         made.push_back(district);
@@ -63,7 +63,7 @@ bool DistrictMeteringArea::isWithin(const DistrictMeteringArea* p) const {
 std::vector<DistrictMeteringArea*>
 DistrictMeteringArea::generateFromNetwork(Network& network, const CSROptions& csr,
                                           const PartitionOptions& partition) {
-    auto parts = NetworkPartitioner::partitionNetwork(network, csr, partition);
+    const auto parts = NetworkPartitioner::partitionIntoLists(network, csr, partition);
     return makeDistricts(network, parts, nullptr,
                          [](std::size_t i) { return "DMA_LEVEL_1_" + std::to_string(i); });
 }
@@ -74,10 +74,10 @@ DistrictMeteringArea::generateFromParent(Network& network, DistrictMeteringArea*
     if (!parent) return {};
     std::unordered_set<Node*> members;
     if (!parent->getNodes(members)) return {};
-    std::vector<std::unordered_set<Node*>> parts;
+    std::vector<std::vector<Node*>> parts;
     {
         const SubNetwork view(members);
-        parts = NetworkPartitioner::partitionNetwork(view, csr, partition);
+        parts = NetworkPartitioner::partitionIntoLists(view, csr, partition);
     }
     const std::string level = std::to_string(parent->level() + 1);
     return makeDistricts(network, parts, parent, [&](std::size_t i) {

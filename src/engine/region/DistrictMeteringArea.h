@@ -5,11 +5,11 @@
 
 #include <vector>
 
+#include "CSROptions.h"
+#include "PartitionOptions.h"
 #include "Region.h"
 
 class Network;
-struct CSROptions;
-struct PartitionOptions;
 
 class DistrictMeteringArea : public Region {
 public:

@@ -11,9 +11,18 @@ namespace NetworkPartitioner {
 std::vector<std::unordered_set<Node*>> partitionNetwork(const IRegionNetwork& view,
                                                         const CSROptions& csr,
                                                         const PartitionOptions& partition) {
+    std::vector<std::unordered_set<Node*>> sets;
+    for (const std::vector<Node*>& list : partitionIntoLists(view, csr, partition))
+        sets.emplace_back(list.begin(), list.end());
+    return sets;
+}
+
+std::vector<std::vector<Node*>> partitionIntoLists(const IRegionNetwork& view,
+                                                   const CSROptions& csr,
+                                                   const PartitionOptions& partition) {
     const std::vector<Node*>& nodes = view.nodes();
     if (partition.count <= 0) return {};
-    if (partition.count == 1) return {std::unordered_set<Node*>(nodes.begin(), nodes.end())};
+    if (partition.count == 1) return {nodes};
 
     // More parts than vertices, or none at all, leave parts that METIS cannot fill.
     const int64_t nvtxs = static_cast<int64_t>(nodes.size());
@@ -29,9 +38,9 @@ std::vector<std::unordered_set<Node*>> partitionNetwork(const IRegionNetwork& vi
     std::vector<idx_t> part;
     if (!graph.partition(partition.method, nparts, part)) return {};
 
-    std::vector<std::unordered_set<Node*>> parts(static_cast<std::size_t>(nparts));
+    std::vector<std::vector<Node*>> parts(static_cast<std::size_t>(nparts));
     for (std::size_t i = 0; i < nodes.size(); ++i)
-        parts[static_cast<std::size_t>(part[i])].insert(nodes[i]);
+        parts[static_cast<std::size_t>(part[i])].push_back(nodes[i]);
     return parts;
 }
 

@@ -18,5 +18,9 @@ namespace NetworkPartitioner {
 std::vector<std::unordered_set<Node*>> partitionNetwork(const IRegionNetwork& view,
                                                         const CSROptions& csr,
                                                         const PartitionOptions& partition);
+// The same parts as lists, each in the view's node order.
+std::vector<std::vector<Node*>> partitionIntoLists(const IRegionNetwork& view,
+                                                   const CSROptions& csr,
+                                                   const PartitionOptions& partition);
 
 } // namespace NetworkPartitioner

@@ -50,13 +50,27 @@ std::string Region::freeName(const Network& network, const std::string& base) {
     }
 }
 
+// The members are walked in list order, which for large districts keeps the walk over the
+// nodes' memory in step instead of hopping through a hashed set.
 Region* Region::addGenerated(Network& network, RegionType type, const std::string& baseName,
-                             std::unordered_set<Node*>&& members) {
+                             const std::vector<Node*>& members) {
     if (!network.addElement(Element::REGION, type, freeName(network, baseName))) return nullptr;
     Region* region = network.regions().back();
-    region->setNodes(std::move(members));
-    region->generateBound(false);
+    if (members.empty()) return region; // nodes out of date, no bound: as setNodes({}) leaves it
+    region->nodes.reserve(members.size());
+    region->nodes.insert(members.begin(), members.end());
+    for (Node* node : members) region->writeBackPointer(node);
+    region->replaceBound(RegionGeometry::convexHull(members));
+    region->boundDirty = false;
+    region->nodesDirty = false;
     return region;
+}
+
+Region* Region::addGenerated(Network& network, RegionType type, const std::string& baseName,
+                             const std::unordered_set<Node*>& members) {
+    std::vector<Node*> ordered(members.begin(), members.end());
+    std::sort(ordered.begin(), ordered.end(), [](Node* a, Node* b) { return a->index < b->index; });
+    return addGenerated(network, type, baseName, ordered);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -104,7 +118,9 @@ bool Region::generateBound(bool strict) {
         const SubNetwork view(nodes);
         points = RegionOutline::traceRegionOutline(view);
     } else {
-        points = RegionGeometry::convexHull(orderedNodes());
+        // Only a hull of fewer than three points follows the order of the nodes.
+        points = RegionGeometry::convexHull(std::vector<Node*>(nodes.begin(), nodes.end()));
+        if (points.size() < 3) points = RegionGeometry::convexHull(orderedNodes());
     }
     replaceBound(std::move(points));
     boundDirty = false;
@@ -139,8 +155,13 @@ void Region::appendNode(Node* node) {
 
 void Region::takeNodes(std::unordered_set<Node*>&& members) {
     nodes = std::move(members);
-    // In node order, so that a service area joins its nodes' lists in a reproducible order.
-    for (Node* node : orderedNodes()) writeBackPointer(node);
+    // A service area is appended to its nodes' lists; the other kinds set one pointer, for
+    // which the order does not matter.
+    if (type() == SERVICE) {
+        for (Node* node : orderedNodes()) writeBackPointer(node);
+    } else {
+        for (Node* node : nodes) writeBackPointer(node);
+    }
     boundDirty = true;
     nodesDirty = false;
 }

@@ -68,9 +68,12 @@ public:
     // 1, so that generated regions never share a name (a reload would merge them).
     static std::string freeName(const Network& network, const std::string& base);
     // Adds a generated region of the type under a free form of the name, gives it the members
-    // and the convex hull of their points; null when the network cannot add it.
+    // (as setNodes does) and the convex hull of their points (as generateBound(false) does);
+    // null when the network cannot add it. The list form takes the members in node order.
     static Region* addGenerated(Network& network, RegionType type, const std::string& baseName,
-                                std::unordered_set<Node*>&& members);
+                                const std::vector<Node*>& members);
+    static Region* addGenerated(Network& network, RegionType type, const std::string& baseName,
+                                const std::unordered_set<Node*>& members);
 
     std::vector<Point> bound;
     std::unordered_set<Node*> nodes;

@@ -110,12 +110,56 @@ Node* seedNode(const std::vector<Point>& polygon, const Network& network) {
     return best;
 }
 
+// Points strictly inside the polygon of the extreme points in eight directions lie strictly
+// inside the hull and can never be its vertices: dropping them first leaves the scan only the
+// points near the hull, which for a district of a grid is a small fraction.
+std::vector<Point> withoutInnerPoints(const std::vector<Point>& points) {
+    if (points.size() < 16) return points;
+    // Directions counter-clockwise from straight down; the extremes follow the hull in order.
+    const double dirs[8][2] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
+                               {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
+    Point extreme[8];
+    double best[8];
+    for (int k = 0; k < 8; ++k) {
+        extreme[k] = points[0];
+        best[k] = dirs[k][0] * points[0].x + dirs[k][1] * points[0].y;
+    }
+    for (const Point& p : points)
+        for (int k = 0; k < 8; ++k) {
+            const double v = dirs[k][0] * p.x + dirs[k][1] * p.y;
+            if (v > best[k]) {
+                best[k] = v;
+                extreme[k] = p;
+            }
+        }
+    std::vector<Point> inner; // the extremes without repeats
+    for (const Point& p : extreme)
+        if (inner.empty() || inner.back().x != p.x || inner.back().y != p.y) inner.push_back(p);
+    while (inner.size() > 1 && inner.back().x == inner.front().x &&
+           inner.back().y == inner.front().y)
+        inner.pop_back();
+    if (inner.size() < 3) return points;
+    auto strictlyInside = [&](const Point& p) {
+        for (std::size_t i = 0; i < inner.size(); ++i) {
+            const Point& a = inner[i];
+            const Point& b = inner[(i + 1) % inner.size()];
+            if (crossSign(b.x - a.x, p.y - a.y, b.y - a.y, p.x - a.x) <= 0) return false;
+        }
+        return true;
+    };
+    std::vector<Point> kept;
+    kept.reserve(points.size());
+    for (const Point& p : points)
+        if (!strictlyInside(p)) kept.push_back(p);
+    return kept;
+}
+
 std::vector<Point> convexHull(std::vector<Point> points) {
     // Repeated points would enter the scan's starting three unchecked.
     std::vector<Point> distinct;
     distinct.reserve(points.size());
     {
-        std::vector<Point> sorted = points;
+        std::vector<Point> sorted = withoutInnerPoints(points);
         std::sort(sorted.begin(), sorted.end(), [](const Point& a, const Point& b) {
             return a.x < b.x || (a.x == b.x && a.y < b.y);
         });

@@ -34,8 +34,8 @@ Node* seedNode(const std::vector<Point>& polygon, const Network& network);
 // Counter-clockwise from the lowest (then leftmost) point; fewer than three distinct points
 // come back as they are.
 std::vector<Point> convexHull(std::vector<Point> points);
-// The hull of the nodes' points, the nodes taken in index order and those without coordinates
-// left out.
+// The hull of the nodes' points, those without coordinates left out. From three distinct points
+// on the hull does not depend on the order of the points; fewer come back in the nodes' order.
 std::vector<Point> convexHull(const std::vector<Node*>& nodes);
 
 } // namespace RegionGeometry

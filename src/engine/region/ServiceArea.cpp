@@ -13,8 +13,7 @@ std::vector<ServiceArea*> ServiceArea::generateFromNetwork(Network& network) {
     for (auto& [source, members] : reach) {
         const std::string name =
             "SA_OF_NODE_" + source->name + "_" + std::to_string(network.regionCount());
-        auto* area =
-            static_cast<ServiceArea*>(addGenerated(network, SERVICE, name, std::move(members)));
+        auto* area = static_cast<ServiceArea*>(addGenerated(network, SERVICE, name, members));
         if (!area) continue;
         area->setSource(source);
         made.push_back(area);

@@ -15,7 +15,7 @@ VirtualDistrict::generateFromCenters(Network& network, const std::unordered_set<
         const std::string name =
             "VD_OF_NODE_" + centre->name + "_" + std::to_string(network.regionCount());
         auto* district =
-            static_cast<VirtualDistrict*>(addGenerated(network, VIRTUAL, name, std::move(members)));
+            static_cast<VirtualDistrict*>(addGenerated(network, VIRTUAL, name, members));
         if (!district) continue;
         district->setCenter(centre);
         made.push_back(district);

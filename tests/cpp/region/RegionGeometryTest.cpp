@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "../NetworkBuilder.h"
@@ -90,6 +92,38 @@ TEST(ConvexHullTest, NearlyCollinearPointsSortSafely) {
     EXPECT_EQ(hull.front(), Point(0, 0));
     EXPECT_NE(std::find(hull.begin(), hull.end(), Point(199.9, 199.9)), hull.end());
     EXPECT_NE(std::find(hull.begin(), hull.end(), Point(0, 1)), hull.end());
+}
+
+// Clouds of random points, on a coarse lattice so that many are collinear or repeated: the hull
+// turns left at every vertex but the first, its vertices are input points, and no input point
+// lies outside it.
+TEST(ConvexHullTest, RandomCloudsLieWithinTheirHull) {
+    std::mt19937 random(7);
+    for (int cloud = 0; cloud < 50; ++cloud) {
+        std::uniform_int_distribution<int> coordinate(0, 5 + cloud);
+        Polygon points;
+        for (int i = 0; i < 20 + 20 * cloud; ++i)
+            points.push_back({coordinate(random) * 0.5, coordinate(random) * 0.25});
+        const Polygon hull = convexHull(points);
+        ASSERT_GE(hull.size(), 3u) << cloud;
+        auto cross = [](const Point& a, const Point& b, const Point& c) {
+            return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        };
+        for (std::size_t i = 0; i < hull.size(); ++i) {
+            const Point& a = hull[i];
+            const Point& b = hull[(i + 1) % hull.size()];
+            const Point& c = hull[(i + 2) % hull.size()];
+            // The scan keeps its first three points as they come, so the first sorted point may
+            // lie on the edge from the pivot to the second.
+            if (i == 0) {
+                EXPECT_GE(cross(a, b, c), 0.0) << "cloud " << cloud;
+            } else {
+                EXPECT_GT(cross(a, b, c), 0.0) << "cloud " << cloud << " vertex " << i;
+            }
+            EXPECT_NE(std::find(points.begin(), points.end(), a), points.end());
+            for (const Point& p : points) EXPECT_GE(cross(a, b, p), 0.0) << "cloud " << cloud;
+        }
+    }
 }
 
 TEST(SeedNodeTest, NodeInTheBoxNearestItsCentre) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,34 @@ TEST_F(RegionTest, OutlineLeavesOutNodesWithoutCoordinatesAndNeedsALink) {
     hull->setNodes({n1, n2, n3, unplaced});
     ASSERT_TRUE(hull->generateBound(false));
     EXPECT_EQ(boundOf(hull), (Polygon{{0, 0}, {1, 0}, {1, 1}}));
+}
+
+// Pipes on a small lattice overlap and run in the same directions, which can send the walk round
+// a loop that never comes back to its first step: it must end all the same, with the outline or
+// the hull.
+TEST_F(RegionTest, OutlineWalkEndsOnOverlappingPipes) {
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 200; ++trial) {
+        Network lattice;
+        std::uniform_int_distribution<int> coordinate(0, 3);
+        std::vector<Node*> nodes;
+        for (int i = 0; i < 8; ++i) {
+            Node* n = testnet::addNode(lattice, Node::JUNCTION, "N" + std::to_string(i));
+            n->x = coordinate(random);
+            n->y = coordinate(random);
+            nodes.push_back(n);
+        }
+        std::uniform_int_distribution<int> pick(0, 7);
+        for (int k = 0; k < 12; ++k)
+            testnet::addLink(lattice, Link::PIPE, "P" + std::to_string(k), nodes[pick(random)],
+                             nodes[pick(random)]);
+        ASSERT_TRUE(lattice.addElement(Element::REGION, Region::PRESSURE_MANAGEMENT, "R"));
+        Region* region = lattice.findRegion("R");
+        region->setNodes(std::unordered_set<Node*>(nodes.begin(), nodes.end()));
+        const bool linked = std::any_of(lattice.links().begin(), lattice.links().end(),
+                                        [](const Link* l) { return l->fromNode != l->toNode; });
+        EXPECT_EQ(region->generateBound(true), linked) << "trial " << trial;
+    }
 }
 
 TEST_F(RegionTest, ServiceAreaJoinsEachNodesListOnce) {

@@ -8,19 +8,24 @@
 #include "AqControl.h"
 #include "AqCurve.h"
 #include "AqDemand.h"
+#include "AqDistrictMeteringArea.h"
 #include "AqEmitter.h"
 #include "AqFixedPattern.h"
 #include "AqJunction.h"
 #include "AqLink.h"
 #include "AqNode.h"
 #include "AqPipe.h"
+#include "AqPressureManagementArea.h"
 #include "AqPump.h"
 #include "AqPumpCurve.h"
 #include "AqQualSource.h"
 #include "AqRegion.h"
 #include "AqReservoir.h"
+#include "AqServiceArea.h"
 #include "AqTank.h"
 #include "AqValve.h"
+#include "AqVirtualDistrict.h"
+#include "AqWaterDistributionArea.h"
 #include "EpsResultStore.h"
 #include "AqVariablePattern.h"
 #include "ChainFinder.h"
@@ -28,6 +33,7 @@
 #include "Control.h"
 #include "Curve.h"
 #include "Demand.h"
+#include "DistrictMeteringArea.h"
 #include "Emitter.h"
 #include "FixedPattern.h"
 #include "Junction.h"
@@ -36,15 +42,19 @@
 #include "Node.h"
 #include "Pattern.h"
 #include "Pipe.h"
+#include "PressureManagementArea.h"
 #include "Pump.h"
 #include "QualSource.h"
 #include "Region.h"
 #include "Reservoir.h"
+#include "ServiceArea.h"
 #include "Tank.h"
 #include "TreeFinder.h"
 #include "TreeSet.h"
 #include "Valve.h"
 #include "VariablePattern.h"
+#include "VirtualDistrict.h"
+#include "WaterDistributionArea.h"
 
 namespace AqNetwork {
 
@@ -359,10 +369,32 @@ AqControl* AqNetwork::wrapControl(::Control* control) {
 
 AqRegion* AqNetwork::wrapRegion(::Region* region) {
     network();
-    assert(region->type() >= 0 && region->type() < AqRegion::REGION_TYPE_COUNT && "false");
-    auto wrapper = std::make_unique<AqRegion>(region);
+    std::unique_ptr<AqRegion> wrapper;
+    switch (region->type()) {
+    case ::Region::WATER_DISTRIBUTION:
+        wrapper = std::make_unique<AqWaterDistributionArea>(
+            static_cast<::WaterDistributionArea*>(region));
+        break;
+    case ::Region::DISTRICT_METERING:
+        wrapper =
+            std::make_unique<AqDistrictMeteringArea>(static_cast<::DistrictMeteringArea*>(region));
+        break;
+    case ::Region::PRESSURE_MANAGEMENT:
+        wrapper = std::make_unique<AqPressureManagementArea>(
+            static_cast<::PressureManagementArea*>(region));
+        break;
+    case ::Region::VIRTUAL:
+        wrapper = std::make_unique<AqVirtualDistrict>(static_cast<::VirtualDistrict*>(region));
+        break;
+    case ::Region::SERVICE:
+        wrapper = std::make_unique<AqServiceArea>(static_cast<::ServiceArea*>(region));
+        break;
+    default: assert(false);
+    }
+    assert(wrapper != nullptr && "aqObject != nullptr");
     AqRegion* w = wrapper.get();
-    // Regions reach the units through their network.
+    // The units convert the region's flows; the network itself the wrapper reaches as its owner.
+    w->setUnits(unitsView.get());
     regionList.push_back(std::move(wrapper));
     regionMap[region] = w;
     w->setNetwork(this);
@@ -529,12 +561,22 @@ bool AqNetwork::deleteRegion(AqRegion* region) {
     if (!owns(region)) return false;
     std::vector<::Region*> removed;
     net->removeRegion(region->engineRegion(), removed);
+    // Every removed region's wrapper goes, so none is left pointing at a removed region.
     for (::Region* r : removed) {
-        AqRegion* w = wrapperOf(regionMap, r);
-        regionMap.erase(r);
+        auto found = regionMap.find(r);
+        if (found == regionMap.end()) continue;
+        AqRegion* w = found->second;
+        regionMap.erase(found);
         retire(regionList, w);
     }
     return true;
+}
+
+AqNode* AqNetwork::nodeWrapper(::Node* node) const { return wrapperOf(nodeMap, node); }
+
+AqRegion* AqNetwork::regionWrapper(::Region* region) const {
+    auto found = regionMap.find(region);
+    return found == regionMap.end() ? nullptr : found->second;
 }
 
 // ---------------------------------------------------------------------------------------------

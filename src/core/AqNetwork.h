@@ -164,6 +164,11 @@ public:
 
     // Makes, wires and registers the wrapper of an engine region just created.
     AqRegion* wrapRegion(::Region* region);
+    // The wrapper of an engine node; std::out_of_range "invalid map<K, T> key" when there is
+    // none (also for null).
+    AqNode* nodeWrapper(::Node* node) const;
+    // The wrapper of an engine region; null when there is none.
+    AqRegion* regionWrapper(::Region* region) const;
     // Whether `element` is a live wrapper of this network.
     bool owns(const AqElement* element) const;
 

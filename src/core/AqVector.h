@@ -33,6 +33,9 @@ public:
     const_iterator begin() const { return items.begin(); }
     const_iterator end() const { return items.end(); }
     const std::vector<Entry>& entries() const { return items; }
+    // Gives the list new entries in one step, as an operation that fills a caller's list does
+    // once it has them all.
+    void replace(std::vector<Entry> entries) { items = std::move(entries); }
     // Keeps one more owner alive with the list: the network object of a wrapper added from
     // Python, which need not be the owner the list came with.
     void keepAlso(std::shared_ptr<const void> owner) {

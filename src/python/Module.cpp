@@ -4,6 +4,7 @@
 
 #include "Bindings.h"
 #include "ElementBindings.h"
+#include "RegionBindings.h"
 
 namespace py = pybind11;
 
@@ -23,6 +24,7 @@ PYBIND11_MODULE(dadoruvudar, m) {
     bindings::bindSnapshot(m);
     bindings::bindElementClasses(m);
     bindings::bindResults(m);
+    bindings::bindRegionClasses(m);
     bindings::bindTreeNode(m);
     bindings::bindChain(m);
     bindings::bindTreeNodeVector(m);

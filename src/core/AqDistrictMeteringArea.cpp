@@ -1,0 +1,147 @@
+#include "AqDistrictMeteringArea.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "AqNetwork.h"
+#include "CSROptions.h"
+#include "DistrictMeteringArea.h"
+#include "Network.h"
+#include "PartitionOptions.h"
+
+namespace AqNetwork {
+
+namespace {
+
+AqPartitionOptions withCount(AqPartitionOptions partition, int32_t count) {
+    // Widened with its sign: a negative count reaches the engine as negative, giving no parts.
+    partition.setCount(static_cast<uint64_t>(static_cast<int64_t>(count)));
+    return partition;
+}
+
+void append(std::vector<AqDistrictMeteringArea*>& to, const AqDistrictMeteringAreaVector& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
+
+} // namespace
+
+AqDistrictMeteringArea::AqDistrictMeteringArea(::DistrictMeteringArea* region) : AqRegion(region) {}
+
+::DistrictMeteringArea* AqDistrictMeteringArea::engineDistrict() const {
+    return engineAs<::DistrictMeteringArea>();
+}
+
+int AqDistrictMeteringArea::level() const { return engineDistrict()->level(); }
+
+AqDistrictMeteringArea* AqDistrictMeteringArea::parent() const {
+    ::DistrictMeteringArea* p = engineDistrict()->parent();
+    if (!p) return nullptr;
+    return static_cast<AqDistrictMeteringArea*>(owningNetwork().regionWrapper(p));
+}
+
+void AqDistrictMeteringArea::setParent(AqDistrictMeteringArea* p) {
+    ::DistrictMeteringArea* district = engineDistrict();
+    if (!p) {
+        district->setParent(nullptr);
+        return;
+    }
+    requireSameNetwork(*p);
+    ::DistrictMeteringArea* engineParent = p->engineDistrict();
+    if (engineParent->isWithin(district))
+        throw std::invalid_argument("district '" + p->name() + "' cannot be the parent of '" +
+                                    name() + "': it is that district or lies below it");
+    district->setParent(engineParent);
+}
+
+AqDistrictMeteringAreaVector AqDistrictMeteringArea::children() const {
+    const AqNetwork& owner = owningNetwork();
+    std::vector<AqDistrictMeteringArea*> out;
+    for (::DistrictMeteringArea* c : engineDistrict()->children())
+        if (AqRegion* w = owner.regionWrapper(c))
+            out.push_back(static_cast<AqDistrictMeteringArea*>(w));
+    return AqDistrictMeteringAreaVector(std::move(out), keeperOf(owner));
+}
+
+void AqDistrictMeteringArea::addChild(AqDistrictMeteringArea* child) {
+    engineDistrict();
+    if (child) child->setParent(this);
+}
+
+void AqDistrictMeteringArea::requireInNetwork(const AqNetwork& network) const {
+    engineElement();
+    if (this->network() != &network)
+        throw std::invalid_argument("district '" + name() + "' belongs to another network");
+}
+
+void AqDistrictMeteringArea::deleteTopLevel(AqNetwork& network) {
+    // Deleting a district takes everything below it along; the snapshot of the list may then
+    // hold wrappers that are already gone.
+    const AqRegionVector before = network.regions();
+    for (AqRegion* r : before) {
+        if (!network.owns(r) || r->type() != DISTRICT_METERING) continue;
+        if (!static_cast<AqDistrictMeteringArea*>(r)->engineDistrict()->parent())
+            network.deleteRegion(r);
+    }
+}
+
+AqDistrictMeteringAreaVector
+AqDistrictMeteringArea::generateFrom(AqNetwork& network, const AqCSROptions& csr,
+                                     const AqPartitionOptions& partition) {
+    ::Network* engine = network.network();
+    deleteTopLevel(network);
+    ::CSROptions engineCsr;
+    csr.toEngineOptions(engineCsr);
+    return wrapGenerated<AqDistrictMeteringArea>(
+        network, ::DistrictMeteringArea::generateFromNetwork(*engine, engineCsr,
+                                                             partition.toEngineOptions()));
+}
+
+AqDistrictMeteringAreaVector
+AqDistrictMeteringArea::generateFrom(AqNetwork& network, AqDistrictMeteringArea* parent,
+                                     const AqCSROptions& csr, const AqPartitionOptions& partition) {
+    ::Network* engine = network.network();
+    if (!parent) return AqDistrictMeteringAreaVector({}, keeperOf(network));
+    parent->requireInNetwork(network);
+    const AqDistrictMeteringAreaVector earlier = parent->children();
+    for (AqDistrictMeteringArea* child : earlier)
+        if (network.owns(child)) network.deleteRegion(child);
+    ::CSROptions engineCsr;
+    csr.toEngineOptions(engineCsr);
+    return wrapGenerated<AqDistrictMeteringArea>(
+        network, ::DistrictMeteringArea::generateFromParent(
+                     *engine, parent->engineDistrict(), engineCsr, partition.toEngineOptions()));
+}
+
+AqDistrictMeteringAreaVector
+AqDistrictMeteringArea::levelsBelow(AqNetwork& network, AqDistrictMeteringArea* parent,
+                                    const AqCSROptions& csr, AqPartitionOptions partition,
+                                    const std::vector<int32_t>& counts, std::size_t first) {
+    if (first >= counts.size()) return AqDistrictMeteringAreaVector({}, keeperOf(network));
+    partition = withCount(partition, counts[first]);
+    const AqDistrictMeteringAreaVector level = parent
+                                                   ? generateFrom(network, parent, csr, partition)
+                                                   : generateFrom(network, csr, partition);
+    std::vector<AqDistrictMeteringArea*> result(level.begin(), level.end());
+    // Only this level's districts: those generated below them come after them in the result.
+    for (AqDistrictMeteringArea* d : level)
+        append(result, levelsBelow(network, d, csr, partition, counts, first + 1));
+    return AqDistrictMeteringAreaVector(std::move(result), keeperOf(network));
+}
+
+AqDistrictMeteringAreaVector AqDistrictMeteringArea::generateMultipleLevelsFromNetwork(
+    AqNetwork& network, const AqCSROptions& csr, const AqPartitionOptions& partition,
+    const AqVector<int32_t>& counts) {
+    network.network();
+    return levelsBelow(network, nullptr, csr, partition, counts.entries(), 0);
+}
+
+AqDistrictMeteringAreaVector AqDistrictMeteringArea::generateMultipleLevelsFromDma(
+    AqNetwork& network, AqDistrictMeteringArea* parent, const AqCSROptions& csr,
+    const AqPartitionOptions& partition, const AqVector<int32_t>& counts) {
+    network.network();
+    // A null parent generates nothing, as a single level under it does.
+    if (!parent) return AqDistrictMeteringAreaVector({}, keeperOf(network));
+    return levelsBelow(network, parent, csr, partition, counts.entries(), 0);
+}
+
+} // namespace AqNetwork

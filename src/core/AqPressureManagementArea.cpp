@@ -1,0 +1,10 @@
+#include "AqPressureManagementArea.h"
+
+#include "PressureManagementArea.h"
+
+namespace AqNetwork {
+
+AqPressureManagementArea::AqPressureManagementArea(::PressureManagementArea* region)
+    : AqRegion(region) {}
+
+} // namespace AqNetwork

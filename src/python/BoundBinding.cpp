@@ -1,0 +1,9 @@
+#include <pybind11/pybind11.h>
+
+#include "AqBound.h"
+#include "RegionBindings.h"
+#include "VectorBinding.h"
+
+// Points go in and come out as copies, iteration included: a point Python holds never refers
+// into the list's storage, which a later push_back may move.
+void bindings::bindBound(pybind11::module_& m) { bindVector<AqNetwork::AqPoint>(m, "bound"); }

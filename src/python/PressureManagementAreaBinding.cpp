@@ -1,0 +1,16 @@
+#include <pybind11/pybind11.h>
+
+#include "AqPressureManagementArea.h"
+#include "ElementBindings.h"
+#include "RegionBindings.h"
+
+namespace py = pybind11;
+using AqNetwork::AqPressureManagementArea;
+using AqNetwork::AqRegion;
+
+void bindings::bindPressureManagementArea(py::module_& m) {
+    py::class_<AqPressureManagementArea, AqRegion, Borrowed<AqPressureManagementArea>>(
+        m, "pressure_management_area")
+        .def_property_readonly("type", &AqPressureManagementArea::type,
+                               "Pressure Management Area type");
+}

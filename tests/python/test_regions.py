@@ -117,20 +117,25 @@ def test_enumeration(owner, name, values, doc):
     assert enum.__doc__.startswith(doc)
 
 
-REGION_CLASSES = [
+# Every class of the module in the order the module registers them, the region classes (a
+# base before its kinds, a list class beside its entries) between the results and the trees.
+MODULE_CLASSES = [
+    "project", "project_proxy", "network", "int_vector", "node_vector", "link_vector",
+    "pattern_vector", "curve_vector", "control_vector", "region_vector", "options", "units",
+    "snapshot", "node_results", "link_results", "pump_energy_results", "element", "node", "link",
+    "pattern", "curve", "control", "junction", "demand_list", "reservoir", "tank", "pipe", "pump",
+    "valve", "fixed_pattern", "variable_pattern", "demand", "emitter", "pump_curve",
+    "node_result", "link_result", "pump_energy_result",
     "region", "point", "bound", "nodes", "water_distribution_area", "csr_options",
     "partition_options", "distric_metering_area_vector", "district_metering_area",
     "pressure_management_area", "virtual_district", "virtual_district_vector", "service_area",
     "service_area_vector",
+    "tree_node", "chain", "tree_node_vector", "chain_vector", "element_vector", "string_vector",
 ]
 
 
-def test_region_classes_are_registered_after_the_results_and_before_the_trees():
-    names = list(d.__dict__)
-    positions = [names.index(c) for c in REGION_CLASSES]
-    assert positions == sorted(positions)
-    assert names.index("pump_energy_result") < positions[0]
-    assert positions[-1] < names.index("tree_node")
+def test_the_module_registers_its_classes_in_order():
+    assert [k for k, v in d.__dict__.items() if isinstance(v, type)] == MODULE_CLASSES
 
 
 @pytest.mark.parametrize("cls", ["bound", "distric_metering_area_vector",

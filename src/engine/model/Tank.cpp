@@ -108,8 +108,11 @@ void Tank::updateArea() {
 void Tank::updateVolume(int dt) {
     // The volume is the sum of what flowed in, exactly; only the head is put on a limit. What
     // closed links carry is not water the tank can take beyond a limit or give below one.
+    // A tank the solver left free (time weighting) has no links closed at its limits: what
+    // it would take beyond one spills, or is never there to give.
     volume += dt * outflow;
-    if (isStanding()) volume = std::max(minimumVolume, std::min(volume, maximumVolume));
+    if (isStanding() || !fixedGrade)
+        volume = std::max(minimumVolume, std::min(volume, maximumVolume));
     const double v = volume;
     const double q = outflow;
     // The limits are tested one second of net inflow ahead: a tank that would reach one within

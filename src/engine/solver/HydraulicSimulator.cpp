@@ -378,9 +378,11 @@ void HydraulicSimulator::updateTanks() {
         tank->pastHead = tank->head;
         tank->pastVolume = tank->volume;
         tank->pastOutflow = tank->outflow;
-        tank->fixedGrade = true;
+        // The volume is moved on while the tank is still marked as the last solve left it
+        // (free under time weighting); it is fixed again for the next solve.
         tank->updateVolume(timeStep);
         tank->updateArea();
+        tank->fixedGrade = true;
     }
 }
 

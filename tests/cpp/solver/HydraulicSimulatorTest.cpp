@@ -256,6 +256,26 @@ TEST_F(HydraulicSimulatorTest, TimeWeightedTankSharesTheStep) {
     EXPECT_NEAR(tank->head, firstHead + p->flow * 3600.0 / area, 1e-6);
 }
 
+TEST_F(HydraulicSimulatorTest, TimeWeightedTankStaysWithinItsLimits) {
+    // A tank solved with a time weight has no links closed at its limits, so it goes on taking
+    // in water once full; what it cannot hold is not stored. Fed from above its top, it fills
+    // in about 4.5 h and then stands full for the rest of the day.
+    Reservoir* r = tn.reservoir("R", 100.0);
+    Tank* tank = tn.tank("T", 0.0, 50.0, 0.0, 90.0, 40.0);
+    tn.pipe("P", r, tank, 1000.0, 12.0, 100.0);
+    tn.options().setValueOption(Options::TIME_WEIGHT, 1.0);
+    setTimes(24 * 3600, 3600, 3600);
+    start();
+    int t = -1, tstep = -1;
+    do {
+        sim.solve(&t);
+        sim.advance(&tstep);
+        EXPECT_LE(tank->volume, tank->maximumVolume + 1e-6) << "at " << t;
+        EXPECT_GE(tank->volume, tank->minimumVolume - 1e-6) << "at " << t;
+    } while (tstep > 0);
+    EXPECT_NEAR(tank->volume, tank->maximumVolume, 1.0) << "full at the end";
+}
+
 TEST_F(HydraulicSimulatorTest, StatusLinesOfEachTime) {
     simpleNetwork();
     tn.options().setIndexOption(Options::REPORT_STATUS, 1);

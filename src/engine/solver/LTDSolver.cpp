@@ -188,9 +188,11 @@ void LTDSolver::mixAtNode(int i) {
     const bool junction = node->type() == Node::JUNCTION;
     if (junction && node->outflow < 0.0) inflowVolume[i] += -node->outflow * tstep;
 
-    if (i == traceNode) {
+    const bool reservoir = node->type() == Node::RESERVOIR;
+    if (i == traceNode && !reservoir) {
         // The trace node turns all the water reaching it into traced water; what that water
-        // already carried is replaced, not added.
+        // already carried is replaced, not added. A traced reservoir counts its water where it
+        // supplies it, and what flows into it leaves the network as at any reservoir.
         balance.massIn += inflowVolume[i] * node->quality - inflowMass[i];
     } else if (junction) {
         if (inflowVolume[i] > 0.0) node->quality = inflowMass[i] / inflowVolume[i];

@@ -417,8 +417,8 @@ R1  1.0
     EXPECT_NEAR(imbalance(), 0.0, 1e-6 * b.massIn);
 }
 
-TEST_F(QualityRunTest, WaterFlowingIntoAReservoirLeavesTheNetwork) {
-    load(network(R"(
+// R1 feeds J1's demand and, past it, R2.
+const char* const INTO_A_RESERVOIR = R"(
 [JUNCTIONS]
 J1  0  0.1
 [RESERVOIRS]
@@ -427,9 +427,10 @@ R2  60
 [PIPES]
 P1  R1  J1  1000  12  100
 P2  J1  R2  1000  12  100
-[QUALITY]
-R1  1.0
-)",
+)";
+
+TEST_F(QualityRunTest, WaterFlowingIntoAReservoirLeavesTheNetwork) {
+    load(network(std::string(INTO_A_RESERVOIR) + "[QUALITY]\nR1  1.0\n",
                  "Duration 4:00\nHydraulic Timestep 1:00\nQuality Timestep 0:05", "CHEMICAL"));
     run();
     ASSERT_GT(link("P2").flow, 0.0);
@@ -437,6 +438,29 @@ R1  1.0
     EXPECT_GT(b.massOut, 0.0);
     // What R1 supplied is stored, drawn at J1 or passed into R2.
     EXPECT_NEAR(imbalance(), 0.0, 1e-6 * b.massIn);
+}
+
+// Traced water is what the trace node supplies; water that flows into a traced reservoir
+// leaves the network like water flowing into any other reservoir.
+TEST_F(QualityRunTest, TracedReservoirThatTakesInWaterKeepsTheBalance) {
+    struct Case {
+        const char* traced;
+        bool traceArrives; // at J1 and in P2
+    };
+    for (const Case& c : {Case{"R1", true}, Case{"R2", false}}) {
+        SCOPED_TRACE(c.traced);
+        load(network(INTO_A_RESERVOIR, "Duration 4:00\nHydraulic Timestep 1:00\nQuality Timestep 0:05",
+                     std::string("TRACE ") + c.traced));
+        run();
+        ASSERT_GT(link("P2").flow, 0.0) << "R2 takes in water";
+        const double expected = c.traceArrives ? FULL_TRACE : 0.0;
+        EXPECT_NEAR(node("J1").quality, expected, 1e-6);
+        EXPECT_NEAR(link("P2").quality, expected, 1e-6);
+        const QualityMassBalance& b = net().qualBalance;
+        EXPECT_NEAR(b.massIn, c.traceArrives ? FULL_TRACE * link("P1").flow * 4 * 3600 : 0.0,
+                    1e-6 * (1.0 + b.massIn));
+        EXPECT_NEAR(imbalance(), 0.0, 1e-6 * (1.0 + b.massIn));
+    }
 }
 
 // Ten 1000 ft, 12-inch pipes in series carrying 0.25 cfs: 10 x 3141.6 s = 8.727 h of travel.

@@ -17,7 +17,10 @@ bool matchNoCase(const std::string& a, const std::string& b);
 std::string toUpperCase(const std::string& text);
 void splitTokens(const std::string& line, std::vector<std::string>& tokens);
 
-// Numbers that are not finite and integers that do not fit in 32 bits are refused.
+// The whole text must be one decimal number ([sign] digits [. digits] [exponent], at least one
+// digit), read correctly rounded; numbers that are not finite, integers that are not whole and
+// integers that do not fit in 32 bits are refused. Every numeric field of the input file, and
+// the validator, read numbers by these rules.
 bool parseNumber(const std::string& text, double& out);
 bool parseInteger(const std::string& text, int& out);
 

@@ -145,6 +145,33 @@ TEST_F(InpFileWriterTest, NumbersKeepTheDigitsThatReadBack) {
     for (const auto& c : cases) EXPECT_EQ(TextUtilities::numberText(c.value), c.text) << c.value;
 }
 
+// Fixed notation writes a number far from one as its exact expansion, hundreds of digits long;
+// the reader rounds such a text to the nearest double, so load, save and load keep the value.
+TEST_F(InpFileWriterTest, NumbersFarFromOneReadBackToTheSameDouble) {
+    const char* const network = R"([JUNCTIONS]
+J1  1e300
+J2  -1.2345678901234567e250
+[RESERVOIRS]
+R1  1.7976931348623157e308
+[PIPES]
+P1  R1  J1  1e-3  12  100
+P2  J1  J2  4.5e15  12  100
+[OPTIONS]
+UNITS CFS
+)";
+    ASSERT_EQ(load(project, network), 0) << project.getNetwork()->msgLog.str();
+    const std::string first = save(project);
+    ASSERT_FALSE(first.empty());
+    Project again;
+    ASSERT_EQ(again.load(path("out.inp")), 0) << again.getNetwork()->msgLog.str();
+    Network& net = *again.getNetwork();
+    EXPECT_EQ(net.findNode("J1")->elevation, 1e300);
+    EXPECT_EQ(net.findNode("J2")->elevation, -1.2345678901234567e250);
+    EXPECT_EQ(net.findNode("R1")->elevation, 1.7976931348623157e308);
+    EXPECT_EQ(static_cast<Pipe*>(net.findLink("P2"))->length, 4.5e15);
+    EXPECT_EQ(save(again, "again.inp"), first);
+}
+
 TEST_F(InpFileWriterTest, NoNetworkWritesNothing) {
     InpFileWriter writer;
     EXPECT_EQ(writer.writeFile(path("none.inp"), nullptr), 0);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Curve.h"
+#include "InputFields.h"
 
 namespace AqNetwork {
 
@@ -70,5 +71,9 @@ std::pair<double, double> AqCurve::findSegment(double x) const {
 
 double AqCurve::getYofX(double x) const { return engineCurve()->getYofX(x); }
 double AqCurve::getXofY(double y) const { return engineCurve()->getXofY(y); }
+
+bool AqCurve::acceptsName(const std::string& value) const {
+    return !InputFields::isNone(value) && AqElement::acceptsName(value);
+}
 
 } // namespace AqNetwork

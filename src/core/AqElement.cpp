@@ -4,6 +4,7 @@
 
 #include "AqNetwork.h"
 #include "Element.h"
+#include "TextUtilities.h"
 
 namespace AqNetwork {
 
@@ -27,8 +28,17 @@ bool AqElement::isAttached() const { return element && (!owner || owner->isValid
 
 std::string AqElement::name() const { return engineElement()->name; }
 
+bool AqElement::acceptsName(const std::string& value) const {
+    return TextUtilities::isWritableName(value);
+}
+
 void AqElement::setName(const std::string& value) {
-    engineElement()->name = value;
+    ::Element* target = engineElement();
+    if (!acceptsName(value))
+        throw std::invalid_argument("'" + value + "' cannot be the name of '" + label +
+                                    "': a name is one word without blanks, tabs, line breaks or "
+                                    "\";\" that does not begin with \"[\"");
+    target->name = value;
     label = value;
 }
 

@@ -46,7 +46,12 @@ public:
     ::Element* engineElement() const;
 
     std::string name() const;
+    // A name that the input file cannot carry (see acceptsName) raises std::invalid_argument
+    // (Python ValueError) and keeps the old name.
     void setName(const std::string& name);
+    // Whether an element of this kind may bear the name: one the input file can write and read
+    // back as the same name.
+    virtual bool acceptsName(const std::string& name) const;
     int index() const;
     // An element's index is its position in its kind's list, which only the network changes:
     // the current position is accepted (and changes nothing), any other raises std::out_of_range.

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "InputFields.h"
 #include "Pattern.h"
 
 namespace AqNetwork {
@@ -30,5 +31,9 @@ void AqPattern::setFactor(int index, double value) {
 }
 
 double AqPattern::currentFactor() const { return enginePattern()->currentFactor(); }
+
+bool AqPattern::acceptsName(const std::string& value) const {
+    return !InputFields::isNone(value) && AqElement::acceptsName(value);
+}
 
 } // namespace AqNetwork

@@ -207,6 +207,12 @@ bool parseInteger(const std::string& text, int& out) {
     return true;
 }
 
+bool isWritableName(const std::string& name) {
+    if (name.empty() || name[0] == '[') return false;
+    // The reader's white space, whatever the process locale says.
+    return name.find_first_of(std::string(" \t\n\r\v\f;\0", 8)) == std::string::npos;
+}
+
 int timeTextToSeconds(const std::string& time, const std::string& units) {
     if (time.find(':') != std::string::npos) return clockTextToSeconds(time, units);
 

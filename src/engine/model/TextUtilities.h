@@ -24,6 +24,11 @@ void splitTokens(const std::string& line, std::vector<std::string>& tokens);
 bool parseNumber(const std::string& text, double& out);
 bool parseInteger(const std::string& text, int& out);
 
+// A name that an input file can carry as one field and read back: not empty, without white
+// space (a field ends there, a line break ends the line), without ";" (a comment starts there)
+// and not beginning with "[" (the line would be a section header). NUL is refused too.
+bool isWritableName(const std::string& name);
+
 // Seconds, or -1 when the text is not a valid time in the given units.
 int timeTextToSeconds(const std::string& time, const std::string& units);
 std::string secondsToTimeText(int seconds);

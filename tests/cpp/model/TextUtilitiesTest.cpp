@@ -135,6 +135,20 @@ TEST(TextUtilitiesTest, ParseIntegerNeedsAWholeValue) {
     }
 }
 
+TEST(TextUtilitiesTest, WritableNamesAreOneFieldThatReadsBack) {
+    struct Case {
+        std::string name;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"J1", true},         {"Pump-Station_2", true}, {"A[1]", true},  {"*", true},
+        {"J\xe9", true},      {"", false},              {"A B", false},  {"A\tB", false},
+        {"A;B", false},       {"[A", false},            {"A\nB", false}, {"A\r", false},
+        {"\vA", false},       {"A\f", false},           {{"A\0B", 3}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isWritableName(c.name), c.ok) << c.name;
+}
+
 TEST(TextUtilitiesTest, TimeTextToSeconds) {
     struct Case {
         const char* time;

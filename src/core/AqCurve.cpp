@@ -27,6 +27,8 @@ void AqCurve::setType(CurveType type) {
 
 void AqCurve::addData(double x, double y) {
     ::Curve* curve = engineCurve();
+    checked(x, TextUtilities::Range::ANY, "curve x");
+    checked(y, TextUtilities::Range::ANY, "curve y");
     curve->x.push_back(x);
     curve->y.push_back(y);
 }
@@ -51,7 +53,7 @@ double AqCurve::y(int index) const {
 void AqCurve::setX(int index, double value) {
     ::Curve* curve = engineCurve();
     if (index < 0 || static_cast<std::size_t>(index) >= curve->x.size()) return;
-    curve->x[index] = value;
+    curve->x[index] = checked(value, TextUtilities::Range::ANY, "curve x");
 }
 
 void AqCurve::setY(int index, double value) {
@@ -59,7 +61,7 @@ void AqCurve::setY(int index, double value) {
     if (index < 0 || static_cast<std::size_t>(index) >= curve->x.size() ||
         static_cast<std::size_t>(index) >= curve->y.size())
         return;
-    curve->y[index] = value;
+    curve->y[index] = checked(value, TextUtilities::Range::ANY, "curve y");
 }
 
 std::pair<double, double> AqCurve::findSegment(double x) const {

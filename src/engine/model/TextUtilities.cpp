@@ -207,6 +207,17 @@ bool parseInteger(const std::string& text, int& out) {
     return true;
 }
 
+bool inRange(double value, Range range) {
+    if (!std::isfinite(value)) return false;
+    switch (range) {
+    case Range::NON_NEGATIVE: return value >= 0.0;
+    case Range::POSITIVE: return value > 0.0;
+    case Range::FRACTION: return value >= 0.0 && value <= 1.0;
+    case Range::ANY: break;
+    }
+    return true;
+}
+
 bool isWritableName(const std::string& name) {
     if (name.empty() || name[0] == '[') return false;
     // The reader's white space, whatever the process locale says.

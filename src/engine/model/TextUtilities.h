@@ -24,6 +24,12 @@ void splitTokens(const std::string& line, std::vector<std::string>& tokens);
 bool parseNumber(const std::string& text, double& out);
 bool parseInteger(const std::string& text, int& out);
 
+// The ranges that the reader accepts for a numeric field. The Python setters and the writer
+// apply the same ranges, so that no value enters a network, or is saved, that the reader would
+// refuse. Every range excludes the values that are not finite.
+enum class Range { ANY, NON_NEGATIVE, POSITIVE, FRACTION };
+bool inRange(double value, Range range);
+
 // A name that an input file can carry as one field and read back: not empty, without white
 // space (a field ends there, a line break ends the line), without ";" (a comment starts there)
 // and not beginning with "[" (the line would be a section header). NUL is refused too.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "InpSection.h"
@@ -7,12 +8,20 @@
 
 namespace {
 
-using NumericFields = SectionFixture;
-
 struct LineCase {
     int section;
     const char* line;
     const char* token; // the field refused with 206
+};
+
+class NumericFields : public SectionFixture {
+protected:
+    template <std::size_t N> void expectRefused(const LineCase (&cases)[N]) {
+        for (const auto& c : cases) {
+            EXPECT_EQ(readLine(c.section, c.line), 206) << c.line;
+            EXPECT_EQ(lineToken, c.token) << c.line;
+        }
+    }
 };
 
 // Every numeric field of the reader reads its whole text as one number: a number followed by
@@ -55,10 +64,33 @@ TEST_F(NumericFields, TrailingTextIsNotANumberInAnyField) {
         {InpSection::CONTROL, "LINK P1 0.5x AT TIME 1", "0.5x"},
         {InpSection::CONTROL, "LINK P1 OPEN IF NODE T1 ABOVE 20ft", "20ft"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(readLine(c.section, c.line), 206) << c.line;
-        EXPECT_EQ(lineToken, c.token) << c.line;
-    }
+    expectRefused(cases);
+}
+
+// Values outside the range of their field, which the network could not use or a save could not
+// write back: a pump of no power would be saved as a line without parameters, a negative
+// convergence limit can never be met.
+TEST_F(NumericFields, ValuesOutsideTheirFieldsRangeAreRefused) {
+    const LineCase cases[] = {
+        {InpSection::PUMP, "PU1 J2 T1 POWER 0", "0"},
+        {InpSection::PUMP, "PU1 J2 T1 POWER -5", "-5"},
+        {InpSection::PUMP, "PU1 J2 T1 HEAD C1 SPEED -1", "-1"},
+        {InpSection::PIPE, "P1 R1 J1 0 12 100", "0"},
+        {InpSection::PIPE, "P1 R1 J1 1000 12 100 -0.5", "-0.5"},
+        {InpSection::MIXING, "T1 2COMP 1.01", "1.01"},
+        {InpSection::QUALITY, "J1 -1", "-1"},
+        {InpSection::OPTION, "RELATIVE_ACCURACY -0.001", "-0.001"},
+        {InpSection::OPTION, "ACCURACY -1", "-1"},
+        {InpSection::OPTION, "HEAD_TOLERANCE -1", "-1"},
+        {InpSection::OPTION, "FLOW_TOLERANCE -1", "-1"},
+        {InpSection::OPTION, "FLOW_CHANGE_LIMIT -1", "-1"},
+        {InpSection::OPTION, "SPECIFIC_GRAVITY 1e400", "1e400"},
+        {InpSection::JUNCTION, "J1 nan", "nan"},
+        {InpSection::JUNCTION, "J1 -inf", "-inf"},
+    };
+    expectRefused(cases);
+    EXPECT_EQ(readLine(InpSection::PUMP, "PU1 J2 T1 POWER 0.5"), 0);
+    EXPECT_EQ(readLine(InpSection::OPTION, "RELATIVE_ACCURACY 0"), 0);
 }
 
 // The forms that stay numbers under the whole-field rule.

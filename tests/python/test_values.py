@@ -190,3 +190,39 @@ def test_option_counts_and_times_the_reader_refuses_raise(net):
     opts.set(VO.RELATIVE_ACCURACY, 0.0)
     opts.set(IO.MAX_TRIALS, 1)
     assert opts.query(IO.MAX_TRIALS) == 1
+
+
+def test_save_refuses_what_its_reader_would_refuse_and_writes_nothing(write_inp, tmp_path):
+    p = d.project()
+    assert p.load(write_inp(NETWORK)) == 0
+    net = p.network()
+    assert net.add_link(d.link.link_type.PIPE, "NEW")
+    new = net.link("NEW")
+    new.from_node, new.to_node = net.node("J1"), net.node("J2")
+    out = tmp_path / "out.inp"
+    assert p.save(str(out)) == 206  # a pipe of length 0 would be refused on reading
+    assert not out.exists()
+    new.length, new.diameter, new.roughness = 10.0, 100.0, 100.0
+    assert p.save(str(out)) == 0
+    again = d.project()
+    assert again.load(str(out)) == 0
+    assert again.network().link("NEW").length == pytest.approx(10.0)
+
+
+def test_values_set_in_range_save_and_read_back(write_inp, tmp_path):
+    p = d.project()
+    assert p.load(write_inp(NETWORK)) == 0
+    net = p.network()
+    net.node("J1").elevation = 1e300
+    net.link("P1").loss_coefficient = 0.0
+    net.node("T1").mixing_model = d.tank.MIX2  # the fraction is read for this model only
+    net.node("T1").mixing_fraction = 1.0
+    net.options.set(VO.RELATIVE_ACCURACY, 0.001)
+    out = tmp_path / "out.inp"
+    assert p.save(str(out)) == 0
+    again = d.project()
+    assert again.load(str(out)) == 0
+    n2 = again.network()
+    assert n2.node("J1").elevation == pytest.approx(1e300, rel=1e-15)
+    assert n2.node("T1").mixing_fraction == 1.0
+    assert n2.options.query(VO.RELATIVE_ACCURACY) == pytest.approx(0.001)

@@ -51,11 +51,15 @@ void bindAdding(py::class_<Net, std::shared_ptr<Net>>& cls) {
     cls.def("clear", &Net::clear, "Clears all elements from network")
         .def(
             "add_node",
-            [](Net& n, AqNode::NodeType t, const EngineText& name) { return n.addNode(t, name.bytes); },
+            [](Net& n, AqNode::NodeType t, const EngineText& name) {
+                return n.addNode(t, name.bytes);
+            },
             "Add a node to network")
         .def(
             "add_link",
-            [](Net& n, AqLink::LinkType t, const EngineText& name) { return n.addLink(t, name.bytes); },
+            [](Net& n, AqLink::LinkType t, const EngineText& name) {
+                return n.addLink(t, name.bytes);
+            },
             "Add a link to network, after adding a link, should set its from node and to node "
             "immediately")
         .def(
@@ -102,14 +106,19 @@ void bindDeleting(py::class_<Net, std::shared_ptr<Net>>& cls) {
             "Delete a link from network by name")
         .def(
             "delete_pattern",
-            [](Net& n, Name name, Owner owner) { return n.deletePattern(n.pattern(name.bytes), owner); },
+            [](Net& n, Name name, Owner owner) {
+                return n.deletePattern(n.pattern(name.bytes), owner);
+            },
             withHardOwnerNote("Delete a pattern from network by name.").c_str())
         .def(
             "delete_curve",
-            [](Net& n, Name name, Owner owner) { return n.deleteCurve(n.curve(name.bytes), owner); },
+            [](Net& n, Name name, Owner owner) {
+                return n.deleteCurve(n.curve(name.bytes), owner);
+            },
             withHardOwnerNote("Delete a curve from network by name.").c_str())
         .def(
-            "delete_control", [](Net& n, Name name) { return n.deleteControl(n.control(name.bytes)); },
+            "delete_control",
+            [](Net& n, Name name) { return n.deleteControl(n.control(name.bytes)); },
             "Delete a simple control from network by name")
         .def(
             "delete_region", [](Net& n, Name name) { return n.deleteRegion(n.region(name.bytes)); },

@@ -25,7 +25,8 @@ template <typename Class, typename Bound> void defineProjectOperations(Bound& cl
     cls.def(
            "force_run_simulation",
            [](Class& p, const std::string& inpFile, const std::string& rptFile) {
-               return raiseIfInterrupted(p.forceRunSimulation(inpFile, rptFile, interruptRequested));
+               return raiseIfInterrupted(
+                   p.forceRunSimulation(inpFile, rptFile, interruptRequested));
            },
            "Convenient method to run complete simulation quickly, include loading INP-formatted "
            "file, initializing and running solver")

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <iomanip>
 #include <limits>
-#include <locale>
 #include <locale.h>
+#include <locale>
 #include <sstream>
 #include <system_error>
 #include <unistd.h>
@@ -150,9 +150,9 @@ bool parseNumber(const std::string& text, double& out) {
     const bool negative = (*p == '-');
     if (*p == '+' || *p == '-') ++p;
     std::uint64_t mantissa = 0;
-    int digits = 0;            // digits read, before and after the point
-    int significant = 0;       // digits from the first one that is not zero
-    int decimals = 0;          // digits after the point
+    int digits = 0;      // digits read, before and after the point
+    int significant = 0; // digits from the first one that is not zero
+    int decimals = 0;    // digits after the point
     while (isDigit(*p)) {
         if (significant > 0 || *p != '0') ++significant;
         if (significant <= MAX_EXACT_DIGITS) mantissa = mantissa * 10 + (*p - '0');

@@ -96,12 +96,9 @@ TEST_F(NumericFields, ValuesOutsideTheirFieldsRangeAreRefused) {
 // The forms that stay numbers under the whole-field rule.
 TEST_F(NumericFields, PlainFormsStayNumbers) {
     const LineCase cases[] = {
-        {InpSection::JUNCTION, "J1 5.", ""},
-        {InpSection::JUNCTION, "J1 .5", ""},
-        {InpSection::JUNCTION, "J1 -.5 +2", ""},
-        {InpSection::JUNCTION, "J1 1e2 2.5E-1", ""},
-        {InpSection::OPTION, "TRIALS 40.0", ""},
-        {InpSection::REPORT, "Pressure PRECISION 2", ""},
+        {InpSection::JUNCTION, "J1 5.", ""},     {InpSection::JUNCTION, "J1 .5", ""},
+        {InpSection::JUNCTION, "J1 -.5 +2", ""}, {InpSection::JUNCTION, "J1 1e2 2.5E-1", ""},
+        {InpSection::OPTION, "TRIALS 40.0", ""}, {InpSection::REPORT, "Pressure PRECISION 2", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(readLine(c.section, c.line), 0) << c.line;
 }

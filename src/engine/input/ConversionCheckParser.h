@@ -4,27 +4,42 @@
 // and refuses it with 206 and its field, as if the reader had refused the number itself.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "InputParser.h"
 
+class Control;
+class Junction;
+class Link;
 class Node;
 
 class ConversionCheckParser : public InputParser {
 public:
     explicit ConversionCheckParser(Network* network);
 
+    // Whether any converted value of the network is infinite or not a number; the pass over
+    // the file is needed only then.
+    static bool hasNonFiniteValues(const Network& network);
+
     void parseLine(const std::string& line, int section) override;
 
 private:
     using Fields = std::vector<std::string>;
 
-    void checkNode(const Node* node, const Fields& fields) const;
-    void checkLink(const Fields& fields) const;
-    void checkDemand(const Fields& fields, int demandField) const;
-    void checkEmitter(const Fields& fields) const;
-    void checkQuality(const Fields& fields) const;
+    // The field of its defining line that gave an element's faulty value: the position in the
+    // line, or one of the codes below; NO_FAULT when every value is finite.
+    static constexpr int NO_FAULT = -1;
+    static constexpr int POWER_VALUE = -2;    // the value after POWER in a pump line
+    static constexpr int EXPONENT_VALUE = -3; // an emitter's exponent, or its coefficient
+    static int faultyField(const Node* node);
+    static int faultyField(const Link* link);
+    static int faultyEmitterField(const Network& network, const Junction* junction);
+    static bool hasFaultyDemand(const Junction* junction);
+    static int faultyField(const Control* control);
+
+    void checkDemand(const Fields& fields, std::size_t field) const;
     void checkControl(const std::string& line);
 
     Fields fields;

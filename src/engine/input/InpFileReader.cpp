@@ -54,6 +54,8 @@ void InpFileReader::readFile(const std::string& path, Network* network) {
 }
 
 void InpFileReader::checkConvertedValues(const std::string& path, Network* network) {
+    // The file is read again only to find the lines of values that are known to be faulty.
+    if (!network || !ConversionCheckParser::hasNonFiniteValues(*network)) return;
     section = InpSection::NONE;
     std::ifstream file(path);
     if (!file.is_open()) throw FileError(FileError::CANNOT_OPEN_INPUT_FILE);

@@ -10,6 +10,7 @@ PIPE = d.link.link_type.PIPE
 FIXED = d.pattern.pattern_type.FIXED
 PUMP_CURVE = d.curve.curve_type.PUMP
 ELAPSED = d.control.control_type.ELAPSED_TIME
+DMA = d.region.region_type.DISTRICT_METERING
 NODE = d.element.element_type.NODE
 
 # "J\xe9" is Latin-1, not UTF-8; "K\xc3\xa9" is UTF-8 for "Ké".
@@ -72,6 +73,7 @@ BAD_NAMES = ["", "A B", "A\tB", "A;B", ";A", "[A", "A\nB", "A\r", "\x0bA", "A\x0
         ("add_pattern", FIXED),
         ("add_curve", PUMP_CURVE),
         ("add_control", ELAPSED),
+        ("add_region", DMA),
     ],
 )
 def test_adding_a_name_the_file_cannot_carry_is_refused(latin1, add, kind, bad):

@@ -52,9 +52,15 @@ void AqControl::apply(AqNetwork* network, int t, int timeOfDay) {
 void AqControl::setProperties(int controlType, AqLink* link, int status, double setting,
                               AqNode* node, double level, int levelType, int time) {
     ::Control* control = engineControl();
+    checked(setting, TextUtilities::Range::ANY, "setting");
+    checked(level, TextUtilities::Range::ANY, "level");
     if (!link) throw std::invalid_argument("a control needs the link it acts on, not None");
     requireSameNetwork(*link);
     const bool levelControl = controlType == TANK_LEVEL || controlType == PRESSURE_LEVEL;
+    // The input file has no negative times.
+    if (!levelControl && time < 0)
+        throw std::invalid_argument("time " + std::to_string(time) + " of '" + name() +
+                                    "' is not a time of 0 or more");
     if (levelControl) {
         if (!node)
             throw std::invalid_argument("a level control needs the node it watches, not None");

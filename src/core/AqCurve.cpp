@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Curve.h"
+#include "InputFields.h"
 
 namespace AqNetwork {
 
@@ -26,6 +27,8 @@ void AqCurve::setType(CurveType type) {
 
 void AqCurve::addData(double x, double y) {
     ::Curve* curve = engineCurve();
+    checked(x, TextUtilities::Range::ANY, "curve x");
+    checked(y, TextUtilities::Range::ANY, "curve y");
     curve->x.push_back(x);
     curve->y.push_back(y);
 }
@@ -50,7 +53,7 @@ double AqCurve::y(int index) const {
 void AqCurve::setX(int index, double value) {
     ::Curve* curve = engineCurve();
     if (index < 0 || static_cast<std::size_t>(index) >= curve->x.size()) return;
-    curve->x[index] = value;
+    curve->x[index] = checked(value, TextUtilities::Range::ANY, "curve x");
 }
 
 void AqCurve::setY(int index, double value) {
@@ -58,7 +61,7 @@ void AqCurve::setY(int index, double value) {
     if (index < 0 || static_cast<std::size_t>(index) >= curve->x.size() ||
         static_cast<std::size_t>(index) >= curve->y.size())
         return;
-    curve->y[index] = value;
+    curve->y[index] = checked(value, TextUtilities::Range::ANY, "curve y");
 }
 
 std::pair<double, double> AqCurve::findSegment(double x) const {
@@ -70,5 +73,9 @@ std::pair<double, double> AqCurve::findSegment(double x) const {
 
 double AqCurve::getYofX(double x) const { return engineCurve()->getYofX(x); }
 double AqCurve::getXofY(double y) const { return engineCurve()->getXofY(y); }
+
+bool AqCurve::acceptsName(const std::string& value) const {
+    return !InputFields::isNone(value) && AqElement::acceptsName(value);
+}
 
 } // namespace AqNetwork

@@ -19,6 +19,8 @@ public:
     explicit AqCurve(::Curve* curve);
 
     ::Curve* engineCurve() const;
+    // "*" is refused as well: the input file writes it for "no curve".
+    bool acceptsName(const std::string& name) const override;
 
     // Codes 1-4 as stored; any other reads as UNKNOWN.
     CurveType type() const;

@@ -30,7 +30,10 @@ double AqDemand::baseDemand() const {
 void AqDemand::setBaseDemand(double value) {
     ::Demand* record = engineDemand();
     if (!units) throw std::logic_error("this demand has no units");
-    record->baseDemand = value / units->factor(AqUnits::FLOW);
+    const double internal = checkedNumber(value, TextUtilities::Range::ANY, "base demand") /
+                            units->factor(AqUnits::FLOW);
+    record->baseDemand =
+        checkedNumber(internal, TextUtilities::Range::ANY, "base demand in internal units");
 }
 
 AqPattern* AqDemand::timePattern() const {

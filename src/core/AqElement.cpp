@@ -1,9 +1,11 @@
 #include "AqElement.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "AqNetwork.h"
 #include "Element.h"
+#include "TextUtilities.h"
 
 namespace AqNetwork {
 
@@ -27,8 +29,17 @@ bool AqElement::isAttached() const { return element && (!owner || owner->isValid
 
 std::string AqElement::name() const { return engineElement()->name; }
 
+bool AqElement::acceptsName(const std::string& value) const {
+    return TextUtilities::isWritableName(value);
+}
+
 void AqElement::setName(const std::string& value) {
-    engineElement()->name = value;
+    ::Element* target = engineElement();
+    if (!acceptsName(value))
+        throw std::invalid_argument("'" + value + "' cannot be the name of '" + label +
+                                    "': a name is one word without blanks, tabs, line breaks or "
+                                    "\";\" that does not begin with \"[\"");
+    target->name = value;
     label = value;
 }
 
@@ -41,6 +52,34 @@ void AqElement::setIndex(int value) {
                                 label + "' (" + std::to_string(current) +
                                 "): an element's index is its place in the network and cannot "
                                 "be changed");
+}
+
+double checkedNumber(double value, TextUtilities::Range range, const std::string& what) {
+    if (!TextUtilities::inRange(value, range))
+        throw std::invalid_argument(what + " cannot be " + TextUtilities::numberText(value) +
+                                    ": an input file does not accept it");
+    return value;
+}
+
+double AqElement::checked(double value, TextUtilities::Range range, const char* what) const {
+    engineElement();
+    return checkedNumber(value, range, std::string(what) + " of '" + label + "'");
+}
+
+double AqElement::toInternal(double value, AqUnits::Quantity q, TextUtilities::Range range,
+                             const char* what) const {
+    checked(value, range, what);
+    return toInternal(value, factor(q), range, what);
+}
+
+double AqElement::toInternal(double value, double scale, TextUtilities::Range range,
+                             const char* what) const {
+    const double internal = checked(value, range, what) / scale;
+    if (!std::isfinite(internal))
+        throw std::invalid_argument(std::string(what) + " of '" + label + "' cannot be " +
+                                    TextUtilities::numberText(value) +
+                                    ": it is out of range in internal units");
+    return internal;
 }
 
 double AqElement::factor(AqUnits::Quantity q) const {

@@ -12,6 +12,7 @@
 
 #include "AqObject.h"
 #include "AqUnits.h"
+#include "TextUtilities.h"
 
 class Element;
 class Network;
@@ -19,6 +20,11 @@ class Network;
 namespace AqNetwork {
 
 class AqNetwork;
+
+// A number from Python, as the input file would give it: std::invalid_argument (Python
+// ValueError) when it is not finite or outside the range that the reader accepts for the
+// field, so that every value set can be saved and read back. `what` names the value.
+double checkedNumber(double value, TextUtilities::Range range, const std::string& what);
 
 class AqElement : public AqNetworkObject {
 public:
@@ -46,7 +52,12 @@ public:
     ::Element* engineElement() const;
 
     std::string name() const;
+    // A name that the input file cannot carry (see acceptsName) raises std::invalid_argument
+    // (Python ValueError) and keeps the old name.
     void setName(const std::string& name);
+    // Whether an element of this kind may bear the name: one the input file can write and read
+    // back as the same name.
+    virtual bool acceptsName(const std::string& name) const;
     int index() const;
     // An element's index is its position in its kind's list, which only the network changes:
     // the current position is accepted (and changes nothing), any other raises std::out_of_range.
@@ -60,6 +71,15 @@ public:
 protected:
     template <typename T> T* engineAs() const { return static_cast<T*>(engineElement()); }
     AqUnits* unitsObject() const { return units; }
+    // checkedNumber for a value of this element.
+    double checked(double value, TextUtilities::Range range, const char* what) const;
+    // The same for a value in user units of quantity q, returned in internal units; refused
+    // too when the conversion makes it non-finite.
+    double toInternal(double value, AqUnits::Quantity q, TextUtilities::Range range,
+                      const char* what) const;
+    // With a scale of its own (user units per internal unit) instead of a quantity's factor.
+    double toInternal(double value, double scale, TextUtilities::Range range,
+                      const char* what) const;
     // User units per internal unit of quantity q, read afresh at every call.
     double factor(AqUnits::Quantity q) const;
     // The engine network of the owner, for operations that need it; null before the owner is set.

@@ -20,9 +20,15 @@ bool AqEmitter::isAttached() const { return emitter && holder && holder->isAttac
 }
 
 double AqEmitter::flowCoefficient() const { return engineEmitter()->flowCoeff; }
-void AqEmitter::setFlowCoefficient(double value) { engineEmitter()->flowCoeff = value; }
+void AqEmitter::setFlowCoefficient(double value) {
+    ::Emitter* record = engineEmitter();
+    record->flowCoeff = checkedNumber(value, TextUtilities::Range::ANY, "emitter coefficient");
+}
 double AqEmitter::exponent() const { return engineEmitter()->exponent; }
-void AqEmitter::setExponent(double value) { engineEmitter()->exponent = value; }
+void AqEmitter::setExponent(double value) {
+    ::Emitter* record = engineEmitter();
+    record->exponent = checkedNumber(value, TextUtilities::Range::ANY, "emitter exponent");
+}
 
 AqPattern* AqEmitter::timePattern() const {
     engineEmitter();

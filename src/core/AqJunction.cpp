@@ -106,7 +106,8 @@ bool AqJunction::addDemand(double baseDemand, AqPattern* pattern) {
     ::Junction* junction = engineJunction();
     if (pattern) requireSameNetwork(*pattern);
     ::Demand record;
-    record.baseDemand = baseDemand / factor(AqUnits::FLOW);
+    record.baseDemand =
+        toInternal(baseDemand, AqUnits::FLOW, TextUtilities::Range::ANY, "base demand");
     record.fullDemand = 0.0;
     record.timePattern = pattern ? pattern->enginePattern() : nullptr;
 
@@ -151,6 +152,8 @@ void AqJunction::setEmitter(AqEmitter* given) {
 bool AqJunction::addEmitter(double coefficient, double exponent, AqPattern* pattern) {
     ::Junction* junction = engineJunction();
     if (pattern) requireSameNetwork(*pattern);
+    checked(coefficient, TextUtilities::Range::ANY, "emitter coefficient");
+    checked(exponent, TextUtilities::Range::ANY, "emitter exponent");
     if (!::Emitter::addEmitter(junction, coefficient, exponent,
                                pattern ? pattern->enginePattern() : nullptr))
         return false;
@@ -165,13 +168,15 @@ double AqJunction::minPressure() const {
     return engineJunction()->minimumPressure * factor(AqUnits::PRESSURE);
 }
 void AqJunction::setMinPressure(double value) {
-    engineJunction()->minimumPressure = value / factor(AqUnits::PRESSURE);
+    engineJunction()->minimumPressure =
+        toInternal(value, AqUnits::PRESSURE, TextUtilities::Range::ANY, "minimum pressure");
 }
 double AqJunction::fullPressure() const {
     return engineJunction()->fullPressure * factor(AqUnits::PRESSURE);
 }
 void AqJunction::setFullPressure(double value) {
-    engineJunction()->fullPressure = value / factor(AqUnits::PRESSURE);
+    engineJunction()->fullPressure =
+        toInternal(value, AqUnits::PRESSURE, TextUtilities::Range::ANY, "full pressure");
 }
 
 } // namespace AqNetwork

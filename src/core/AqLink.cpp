@@ -71,11 +71,15 @@ void AqLink::setInitStatus(LinkStatus status) {
 
 double AqLink::diameter() const { return engineLink()->diameter * factor(AqUnits::DIAMETER); }
 void AqLink::setDiameter(double value) {
-    engineLink()->diameter = value / factor(AqUnits::DIAMETER);
+    engineLink()->diameter =
+        toInternal(value, AqUnits::DIAMETER, TextUtilities::Range::POSITIVE, "diameter");
 }
 
 double AqLink::lossCoefficient() const { return engineLink()->lossCoeff; }
-void AqLink::setLossCoefficient(double value) { engineLink()->lossCoeff = value; }
+void AqLink::setLossCoefficient(double value) {
+    engineLink()->lossCoeff =
+        checked(value, TextUtilities::Range::NON_NEGATIVE, "minor loss coefficient");
+}
 
 AqLink::LinkStatus AqLink::status() const {
     return static_cast<LinkStatus>(engineLink()->resultStatus());

@@ -36,6 +36,7 @@
 #include "DistrictMeteringArea.h"
 #include "Emitter.h"
 #include "FixedPattern.h"
+#include "InputFields.h"
 #include "Junction.h"
 #include "Link.h"
 #include "Network.h"
@@ -49,6 +50,7 @@
 #include "Reservoir.h"
 #include "ServiceArea.h"
 #include "Tank.h"
+#include "TextUtilities.h"
 #include "TreeFinder.h"
 #include "TreeSet.h"
 #include "Valve.h"
@@ -436,6 +438,7 @@ void AqNetwork::fillUnsetValues(::Link* link) const {
 bool AqNetwork::addNode(int nodeType, const std::string& name) {
     ::Network* net = network();
     checkedCode(nodeType, NODE_TYPES, "node type");
+    if (!TextUtilities::isWritableName(name)) return false;
     if (net->findNode(name)) return false;
     if (!net->addElement(Element::NODE, nodeType, name)) return false;
     ::Node* node = net->findNode(name);
@@ -447,6 +450,7 @@ bool AqNetwork::addNode(int nodeType, const std::string& name) {
 bool AqNetwork::addLink(int linkType, const std::string& name) {
     ::Network* net = network();
     checkedCode(linkType, LINK_TYPES, "link type");
+    if (!TextUtilities::isWritableName(name)) return false;
     if (net->findLink(name)) return false;
     if (!net->addElement(Element::LINK, linkType, name)) return false;
     ::Link* link = net->findLink(name);
@@ -458,6 +462,7 @@ bool AqNetwork::addLink(int linkType, const std::string& name) {
 bool AqNetwork::addPattern(int patternType, const std::string& name) {
     ::Network* net = network();
     checkedCode(patternType, PATTERN_TYPES, "pattern type");
+    if (!TextUtilities::isWritableName(name) || InputFields::isNone(name)) return false;
     if (net->findPattern(name)) return false;
     if (!net->addElement(Element::PATTERN, patternType, name)) return false;
     wrapPattern(net->findPattern(name));
@@ -467,6 +472,7 @@ bool AqNetwork::addPattern(int patternType, const std::string& name) {
 bool AqNetwork::addCurve(int curveType, const std::string& name) {
     ::Network* net = network();
     checkedCode(curveType, CURVE_TYPES, "curve type");
+    if (!TextUtilities::isWritableName(name) || InputFields::isNone(name)) return false;
     if (net->findCurve(name)) return false;
     if (!net->addElement(Element::CURVE, curveType, name)) return false;
     wrapCurve(net->findCurve(name));
@@ -476,6 +482,7 @@ bool AqNetwork::addCurve(int curveType, const std::string& name) {
 bool AqNetwork::addControl(int controlType, const std::string& name) {
     ::Network* net = network();
     checkedCode(controlType, CONTROL_TYPES, "control type");
+    if (!TextUtilities::isWritableName(name)) return false;
     // Controls may share a name, as the input file allows; the name table keeps the newest, so
     // the new control is the last of the list.
     if (!net->addElement(Element::CONTROL, controlType, name)) return false;
@@ -486,6 +493,7 @@ bool AqNetwork::addControl(int controlType, const std::string& name) {
 bool AqNetwork::addRegion(int regionType, const std::string& name) {
     ::Network* net = network();
     checkedCode(regionType, AqRegion::REGION_TYPE_COUNT, "region type");
+    if (!TextUtilities::isWritableName(name)) return false;
     if (net->findRegion(name)) return false;
     if (!net->addElement(Element::REGION, regionType, name)) return false;
     wrapRegion(net->findRegion(name));

@@ -82,8 +82,8 @@ public:
     void setResultStore(::EpsResultStore* store) { resultStore = store; }
 
     // Kind and type codes are range-checked (std::invalid_argument, Python ValueError). An
-    // add fails (false, nothing added) when the engine refuses or the name is already used by
-    // an element of that kind.
+    // add fails (false, nothing added) when the engine refuses, the name is already used by an
+    // element of that kind, or the input file could not carry the name (AqElement::acceptsName).
     bool addNode(int nodeType, const std::string& name);
     bool addLink(int linkType, const std::string& name);
     bool addPattern(int patternType, const std::string& name);

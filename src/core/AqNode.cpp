@@ -29,19 +29,25 @@ void AqNode::setReportFlag(bool flag) { engineNode()->report = flag; }
 
 double AqNode::elevation() const { return engineNode()->elevation * factor(AqUnits::LENGTH); }
 void AqNode::setElevation(double value) {
-    engineNode()->elevation = value / factor(AqUnits::LENGTH);
+    engineNode()->elevation =
+        toInternal(value, AqUnits::LENGTH, TextUtilities::Range::ANY, "elevation");
 }
 
 double AqNode::x() const { return engineNode()->x; }
-void AqNode::setX(double value) { engineNode()->x = value; }
+void AqNode::setX(double value) {
+    engineNode()->x = checked(value, TextUtilities::Range::ANY, "x");
+}
 double AqNode::y() const { return engineNode()->y; }
-void AqNode::setY(double value) { engineNode()->y = value; }
+void AqNode::setY(double value) {
+    engineNode()->y = checked(value, TextUtilities::Range::ANY, "y");
+}
 
 double AqNode::initQuality() const {
     return engineNode()->initialQuality * factor(AqUnits::CONCEN);
 }
 void AqNode::setInitQuality(double value) {
-    engineNode()->initialQuality = value / factor(AqUnits::CONCEN);
+    engineNode()->initialQuality =
+        toInternal(value, AqUnits::CONCEN, TextUtilities::Range::NON_NEGATIVE, "initial quality");
 }
 
 bool AqNode::fixedGrade() const { return engineNode()->fixedGrade; }

@@ -1,7 +1,9 @@
 #include "AqOptions.h"
 
 #include <stdexcept>
+#include <string>
 
+#include "AqElement.h"
 #include "AqNetwork.h"
 #include "Network.h"
 
@@ -118,18 +120,31 @@ void AqOptions::set(IndexOption option, int value) {
     ::Network* net = engine();
     if (isUnitOption(option) && (value < 0 || value >= unitCodeCount(option)))
         throw std::invalid_argument("unknown unit code " + std::to_string(value));
+    // The input file takes a positive count of trials only.
+    if (code == Options::MAX_TRIALS && value <= 0)
+        throw std::invalid_argument("maximum trials " + std::to_string(value) +
+                                    " is not a positive count");
     net->options.setIndexOption(code, value);
     if (isUnitOption(option)) unitsChanged();
 }
 
 void AqOptions::set(ValueOption option, double value) {
     const Options::ValueOption code = engineCode(option);
-    engine()->options.setValueOption(code, value);
+    ::Network* net = engine();
+    const std::string keyword = Options::valueOptionKeywords[code];
+    checkedNumber(value, Options::valueRange(code),
+                  keyword.empty() ? "value option " + std::to_string(code) : keyword);
+    net->options.setValueOption(code, value);
 }
 
 void AqOptions::set(TimeOption option, int seconds) {
     const Options::TimeOption code = engineCode(option);
-    engine()->options.setTimeOption(code, seconds);
+    ::Network* net = engine();
+    // The input file has no negative times.
+    if (seconds < 0)
+        throw std::invalid_argument(std::string(Options::timeOptionKeywords[code]) + " " +
+                                    std::to_string(seconds) + " is not a time of 0 or more");
+    net->options.setTimeOption(code, seconds);
 }
 
 void AqOptions::setReportFieldOption(int kind, int field, int enabled, int precision, double lower,

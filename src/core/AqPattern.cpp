@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "InputFields.h"
 #include "Pattern.h"
 
 namespace AqNetwork {
@@ -13,7 +14,10 @@ AqPattern::AqPattern(::Pattern* pattern) : AqElement(pattern) {}
 int AqPattern::nextTime(int t) { return enginePattern()->nextTime(t); }
 void AqPattern::advance(int t) { enginePattern()->advance(t); }
 
-void AqPattern::addFactor(double value) { enginePattern()->factors.push_back(value); }
+void AqPattern::addFactor(double value) {
+    ::Pattern* pattern = enginePattern();
+    pattern->factors.push_back(checked(value, TextUtilities::Range::ANY, "pattern factor"));
+}
 int AqPattern::size() const { return enginePattern()->size(); }
 
 double AqPattern::factor(int index) const {
@@ -26,9 +30,13 @@ double AqPattern::factor(int index) const {
 void AqPattern::setFactor(int index, double value) {
     ::Pattern* pattern = enginePattern();
     if (index < 0 || index >= pattern->size()) return;
-    pattern->factors[index] = value;
+    pattern->factors[index] = checked(value, TextUtilities::Range::ANY, "pattern factor");
 }
 
 double AqPattern::currentFactor() const { return enginePattern()->currentFactor(); }
+
+bool AqPattern::acceptsName(const std::string& value) const {
+    return !InputFields::isNone(value) && AqElement::acceptsName(value);
+}
 
 } // namespace AqNetwork

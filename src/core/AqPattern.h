@@ -20,6 +20,8 @@ public:
     virtual void advance(int t);
 
     ::Pattern* enginePattern() const;
+    // "*" is refused as well: the input file writes it for "no pattern".
+    bool acceptsName(const std::string& name) const override;
 
     void addFactor(double value);
     int size() const;

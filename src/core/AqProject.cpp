@@ -52,31 +52,38 @@ void AqProject::detachViews() {
     snap.reset();
 }
 
-int AqProject::simulationLoop() {
+int AqProject::simulationLoop(const StopRequest& stop) {
     int code = 0;
     time = 0;
     step = 0;
     do {
         code = firstFailure(code, runStep());
+        if (stop && stop()) {
+            // Ended as a halted run ends: the next advance closes the run at the time solved.
+            project->haltRun();
+            project->advanceSolver(step);
+            break;
+        }
         code = firstFailure(code, project->advanceSolver(step));
     } while (step > 0);
     return code;
 }
 
-int AqProject::forceRunSimulation(const std::string& inpFile, const std::string& rptFile) {
+int AqProject::forceRunSimulation(const std::string& inpFile, const std::string& rptFile,
+                                  const StopRequest& stop) {
     detachViews();
     int code = project->forceLoad(inpFile);
     // Input errors are what forcing the load accepts; any other failure is reported.
     if (code == 200) code = 0;
     code = firstFailure(code, project->openReport(rptFile));
     code = firstFailure(code, project->initSolver(false));
-    return firstFailure(code, simulationLoop());
+    return firstFailure(code, simulationLoop(stop));
 }
 
-int AqProject::runSimulation() {
+int AqProject::runSimulation(const StopRequest& stop) {
     int code = project->initSolver(false);
     try {
-        code = firstFailure(code, simulationLoop());
+        code = firstFailure(code, simulationLoop(stop));
     } catch (...) {
         // A run stopped by the unbalanced-time handler leaves its results as a failed run does,
         // then the handler's exception goes on.

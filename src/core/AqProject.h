@@ -30,8 +30,14 @@ public:
 
     std::string guid() const { return "guid: todo"; }
 
-    int forceRunSimulation(const std::string& inpFile, const std::string& rptFile);
-    int runSimulation();
+    // Asked between two time steps of a run; true ends the run there (the user pressed Ctrl-C).
+    // The project is then left as after a failed run: the periods recorded so far are kept,
+    // and a new initSolver starts again from the beginning.
+    using StopRequest = std::function<bool()>;
+
+    int forceRunSimulation(const std::string& inpFile, const std::string& rptFile,
+                           const StopRequest& stop = nullptr);
+    int runSimulation(const StopRequest& stop = nullptr);
     int load(const std::string& inpFile);
     int forceLoad(const std::string& inpFile);
     int save(const std::string& fileName);
@@ -64,7 +70,7 @@ public:
     void setUnbalancedHandler(UnbalancedHandler handler) { onUnbalanced = std::move(handler); }
 
 private:
-    int simulationLoop();
+    int simulationLoop(const StopRequest& stop);
     // One run step, with the unbalanced-time notice.
     int runStep();
     // The engine elements described by the current network and snapshot objects are about to

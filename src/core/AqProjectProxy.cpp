@@ -26,14 +26,15 @@ std::shared_ptr<AqNetwork> AqProjectProxy::network() {
     return p ? p->network() : nullptr;
 }
 
-int AqProjectProxy::forceRunSimulation(const std::string& inpFile, const std::string& rptFile) {
+int AqProjectProxy::forceRunSimulation(const std::string& inpFile, const std::string& rptFile,
+                                       const AqProject::StopRequest& stop) {
     AqProject* p = project();
-    return p ? p->forceRunSimulation(inpFile, rptFile) : NO_PROJECT;
+    return p ? p->forceRunSimulation(inpFile, rptFile, stop) : NO_PROJECT;
 }
 
-int AqProjectProxy::runSimulation() {
+int AqProjectProxy::runSimulation(const AqProject::StopRequest& stop) {
     AqProject* p = project();
-    return p ? p->runSimulation() : NO_PROJECT;
+    return p ? p->runSimulation(stop) : NO_PROJECT;
 }
 
 int AqProjectProxy::load(const std::string& inpFile) {

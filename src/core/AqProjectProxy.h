@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "AqProject.h"
+
 namespace AqNetwork {
 
 class AqNetwork;
@@ -22,8 +24,9 @@ public:
     std::uintptr_t getRealObject() const { return address; }
 
     std::shared_ptr<AqNetwork> network();
-    int forceRunSimulation(const std::string& inpFile, const std::string& rptFile);
-    int runSimulation();
+    int forceRunSimulation(const std::string& inpFile, const std::string& rptFile,
+                           const AqProject::StopRequest& stop = nullptr);
+    int runSimulation(const AqProject::StopRequest& stop = nullptr);
     int load(const std::string& inpFile);
     int forceLoad(const std::string& inpFile);
     int save(const std::string& fileName);

@@ -49,7 +49,8 @@ void AqPump::addPumpCurve(AqNetwork* network, AqCurve* curve, double horsePower)
     ::PumpCurve record;
     record.type = ::PumpCurve::NO_CURVE;
     record.curve = curve ? curve->engineCurve() : nullptr;
-    record.horsePower = horsePower / factor(AqUnits::POWER);
+    record.horsePower =
+        toInternal(horsePower, AqUnits::POWER, TextUtilities::Range::NON_NEGATIVE, "power");
     // A curve that cannot be fitted still replaces the old one; setup_curve reports the fault.
     record.setupCurve(engineNetwork);
     pump->pumpCurve = record;
@@ -64,7 +65,9 @@ void AqPump::addPumpCurve(AqNetwork* network, AqCurve* curve, double horsePower)
 double AqPump::speed() const { return enginePump()->speed; }
 // Every run restarts the pump at its initial setting, so a speed kept only in `speed` would be
 // lost at the next run.
-void AqPump::setSpeed(double value) { enginePump()->setInitSetting(value); }
+void AqPump::setSpeed(double value) {
+    enginePump()->setInitSetting(checked(value, TextUtilities::Range::NON_NEGATIVE, "speed"));
+}
 
 AqPattern* AqPump::speedPattern() const {
     enginePump();
@@ -106,6 +109,8 @@ void AqPump::setCostPattern(AqPattern* given) {
 }
 
 double AqPump::costPerKwh() const { return enginePump()->costPerKwh; }
-void AqPump::setCostPerKwh(double value) { enginePump()->costPerKwh = value; }
+void AqPump::setCostPerKwh(double value) {
+    enginePump()->costPerKwh = checked(value, TextUtilities::Range::ANY, "energy price");
+}
 
 } // namespace AqNetwork

@@ -13,27 +13,36 @@ AqTank::AqTank(::Tank* tank) : AqNode(tank) {}
 
 double AqTank::initHead() const { return engineTank()->initialHead * factor(AqUnits::LENGTH); }
 void AqTank::setInitHead(double value) {
-    engineTank()->initialHead = value / factor(AqUnits::LENGTH);
+    engineTank()->initialHead =
+        toInternal(value, AqUnits::LENGTH, TextUtilities::Range::ANY, "initial head");
 }
 double AqTank::minHead() const { return engineTank()->minimumHead * factor(AqUnits::LENGTH); }
 void AqTank::setMinHead(double value) {
-    engineTank()->minimumHead = value / factor(AqUnits::LENGTH);
+    engineTank()->minimumHead =
+        toInternal(value, AqUnits::LENGTH, TextUtilities::Range::ANY, "minimum head");
 }
 double AqTank::maxHead() const { return engineTank()->maximumHead * factor(AqUnits::LENGTH); }
 void AqTank::setMaxHead(double value) {
-    engineTank()->maximumHead = value / factor(AqUnits::LENGTH);
+    engineTank()->maximumHead =
+        toInternal(value, AqUnits::LENGTH, TextUtilities::Range::ANY, "maximum head");
 }
 double AqTank::diameter() const { return engineTank()->diameter * factor(AqUnits::LENGTH); }
-void AqTank::setDiameter(double value) { engineTank()->diameter = value / factor(AqUnits::LENGTH); }
+void AqTank::setDiameter(double value) {
+    engineTank()->diameter =
+        toInternal(value, AqUnits::LENGTH, TextUtilities::Range::ANY, "diameter");
+}
 double AqTank::minVolume() const {
     return engineTank()->givenMinimumVolume * factor(AqUnits::VOLUME);
 }
 void AqTank::setMinVolume(double value) {
-    engineTank()->givenMinimumVolume = value / factor(AqUnits::VOLUME);
+    engineTank()->givenMinimumVolume =
+        toInternal(value, AqUnits::VOLUME, TextUtilities::Range::ANY, "minimum volume");
 }
 
 double AqTank::bulkCoefficient() const { return engineTank()->bulkCoeff; }
-void AqTank::setBulkCoefficient(double value) { engineTank()->bulkCoeff = value; }
+void AqTank::setBulkCoefficient(double value) {
+    engineTank()->bulkCoeff = checked(value, TextUtilities::Range::ANY, "bulk coefficient");
+}
 
 AqCurve* AqTank::volumeCurve() const {
     engineTank();
@@ -62,7 +71,10 @@ void AqTank::setMixingModel(MixingModel model) {
 }
 
 double AqTank::mixingFraction() const { return engineTank()->mixing.mixingFraction; }
-void AqTank::setMixingFraction(double value) { engineTank()->mixing.mixingFraction = value; }
+void AqTank::setMixingFraction(double value) {
+    engineTank()->mixing.mixingFraction =
+        checked(value, TextUtilities::Range::FRACTION, "mixing fraction");
+}
 
 double AqTank::maxVolume() const { return engineTank()->maximumVolume * factor(AqUnits::VOLUME); }
 double AqTank::volume() const { return engineTank()->volume * factor(AqUnits::VOLUME); }

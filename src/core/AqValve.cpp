@@ -25,6 +25,9 @@ void AqValve::setPhysicsType(ValveType type) {
 }
 
 double AqValve::lossFactor() const { return engineValve()->lossFactor * lossFactorScale(); }
-void AqValve::setLossFactor(double value) { engineValve()->lossFactor = value / lossFactorScale(); }
+void AqValve::setLossFactor(double value) {
+    engineValve()->lossFactor =
+        toInternal(value, lossFactorScale(), TextUtilities::Range::NON_NEGATIVE, "loss factor");
+}
 
 } // namespace AqNetwork

@@ -2,13 +2,17 @@
 
 #include "AqElement.h"
 #include "ElementBindings.h"
+#include "EngineText.h"
 
 namespace py = pybind11;
 using AqNetwork::AqElement;
 
 void bindings::bindElement(py::module_& m) {
     py::class_<AqElement, Borrowed<AqElement>> cls(m, "element");
-    cls.def_property("name", &AqElement::name, &AqElement::setName, "Element name, not unique key")
+    cls.def_property(
+           "name", [](const AqElement& e) { return bindings::engineText(e.name()); },
+           [](AqElement& e, const bindings::EngineText& name) { e.setName(name.bytes); },
+           "Element name, not unique key")
         .def_property("index", &AqElement::index, &AqElement::setIndex,
                       "Element index, unique key for each "
                       "type(NODE/LINK/PATTERN/CURVE/CONTROL/REGION)");

@@ -11,6 +11,7 @@
 
 #include "AqInpFileValidation.h"
 #include "Bindings.h"
+#include "EngineText.h"
 
 namespace py = pybind11;
 
@@ -18,18 +19,9 @@ namespace {
 
 using AqNetwork::AqStringVector;
 
-py::str decoded(const std::string& text) {
-    PyObject* object =
-        PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogateescape");
-    if (!object) throw py::error_already_set();
-    return py::reinterpret_steal<py::str>(object);
-}
+using bindings::EngineText;
 
-std::string encoded(const py::str& text) {
-    PyObject* bytes = PyUnicode_AsEncodedString(text.ptr(), "utf-8", "surrogateescape");
-    if (!bytes) throw py::error_already_set();
-    return py::reinterpret_steal<py::bytes>(bytes);
-}
+py::object decoded(const std::string& text) { return py::cast(bindings::engineText(text)); }
 
 // A path is taken as Python's own file functions take it: None is a TypeError, a path holding
 // a NUL character a ValueError, and a file that cannot be read an OSError of the matching kind
@@ -57,7 +49,7 @@ void bindInpFileValidation(py::module_& m) {
     py::class_<AqStringVector> cls(m, "string_vector");
     cls.def(py::init<>())
         .def("push_back",
-             [](AqStringVector& list, const py::str& text) { list.pushBack(encoded(text)); })
+             [](AqStringVector& list, const EngineText& text) { list.pushBack(text.bytes); })
         .def("front", [](const AqStringVector& list) { return decoded(list.front()); })
         .def("back", [](const AqStringVector& list) { return decoded(list.back()); })
         .def("at",

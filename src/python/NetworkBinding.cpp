@@ -16,6 +16,7 @@
 #include "AqRegion.h"
 #include "AqUnits.h"
 #include "Bindings.h"
+#include "EngineText.h"
 #include "VectorBinding.h"
 
 namespace py = pybind11;
@@ -29,6 +30,7 @@ using AqNetwork::AqPattern;
 using AqNetwork::AqRegion;
 using AqNetwork::AqUnits;
 using Net = AqNetwork::AqNetwork;
+using bindings::EngineText;
 
 namespace {
 
@@ -49,35 +51,39 @@ void bindAdding(py::class_<Net, std::shared_ptr<Net>>& cls) {
     cls.def("clear", &Net::clear, "Clears all elements from network")
         .def(
             "add_node",
-            [](Net& n, AqNode::NodeType t, const std::string& name) { return n.addNode(t, name); },
+            [](Net& n, AqNode::NodeType t, const EngineText& name) {
+                return n.addNode(t, name.bytes);
+            },
             "Add a node to network")
         .def(
             "add_link",
-            [](Net& n, AqLink::LinkType t, const std::string& name) { return n.addLink(t, name); },
+            [](Net& n, AqLink::LinkType t, const EngineText& name) {
+                return n.addLink(t, name.bytes);
+            },
             "Add a link to network, after adding a link, should set its from node and to node "
             "immediately")
         .def(
             "add_pattern",
-            [](Net& n, AqPattern::PatternType t, const std::string& name) {
-                return n.addPattern(t, name);
+            [](Net& n, AqPattern::PatternType t, const EngineText& name) {
+                return n.addPattern(t, name.bytes);
             },
             "Add a pattern to network")
         .def(
             "add_curve",
-            [](Net& n, AqCurve::CurveType t, const std::string& name) {
-                return n.addCurve(t, name);
+            [](Net& n, AqCurve::CurveType t, const EngineText& name) {
+                return n.addCurve(t, name.bytes);
             },
             "Add a curve to network")
         .def(
             "add_control",
-            [](Net& n, AqControl::ControlType t, const std::string& name) {
-                return n.addControl(t, name);
+            [](Net& n, AqControl::ControlType t, const EngineText& name) {
+                return n.addControl(t, name.bytes);
             },
             "Add a control to network")
         .def(
             "add_region",
-            [](Net& n, AqRegion::RegionType t, const std::string& name) {
-                return n.addRegion(t, name);
+            [](Net& n, AqRegion::RegionType t, const EngineText& name) {
+                return n.addRegion(t, name.bytes);
             },
             "Add a region to network");
 }
@@ -89,28 +95,33 @@ const char* const hardOwnerNote =
 std::string withHardOwnerNote(const char* text) { return std::string(text) + hardOwnerNote; }
 
 void bindDeleting(py::class_<Net, std::shared_ptr<Net>>& cls) {
-    using Name = const std::string&;
+    using Name = const EngineText&;
     using Owner = const AqElement*;
     // By name: a name without element raises IndexError, as the lookups do.
     cls.def(
-           "delete_node", [](Net& n, Name name) { return n.deleteNode(n.node(name)); },
+           "delete_node", [](Net& n, Name name) { return n.deleteNode(n.node(name.bytes)); },
            "Delete a node from network by name, it will remove connected link as well")
         .def(
-            "delete_link", [](Net& n, Name name) { return n.deleteLink(n.link(name)); },
+            "delete_link", [](Net& n, Name name) { return n.deleteLink(n.link(name.bytes)); },
             "Delete a link from network by name")
         .def(
             "delete_pattern",
-            [](Net& n, Name name, Owner owner) { return n.deletePattern(n.pattern(name), owner); },
+            [](Net& n, Name name, Owner owner) {
+                return n.deletePattern(n.pattern(name.bytes), owner);
+            },
             withHardOwnerNote("Delete a pattern from network by name.").c_str())
         .def(
             "delete_curve",
-            [](Net& n, Name name, Owner owner) { return n.deleteCurve(n.curve(name), owner); },
+            [](Net& n, Name name, Owner owner) {
+                return n.deleteCurve(n.curve(name.bytes), owner);
+            },
             withHardOwnerNote("Delete a curve from network by name.").c_str())
         .def(
-            "delete_control", [](Net& n, Name name) { return n.deleteControl(n.control(name)); },
+            "delete_control",
+            [](Net& n, Name name) { return n.deleteControl(n.control(name.bytes)); },
             "Delete a simple control from network by name")
         .def(
-            "delete_region", [](Net& n, Name name) { return n.deleteRegion(n.region(name)); },
+            "delete_region", [](Net& n, Name name) { return n.deleteRegion(n.region(name.bytes)); },
             "Delete a region from network by name");
     // By index.
     cls.def(
@@ -191,26 +202,32 @@ void bindCounting(py::class_<Net, std::shared_ptr<Net>>& cls) {
             "Indexes of specified region type");
     cls.def(
         "index_of",
-        [](const Net& n, AqElement::ElementType t, const std::string& name) {
-            return n.indexOf(t, name);
+        [](const Net& n, AqElement::ElementType t, const EngineText& name) {
+            return n.indexOf(t, name.bytes);
         },
         "Retrieve element index by name");
 }
 
 void bindLookups(py::class_<Net, std::shared_ptr<Net>>& cls) {
-    using Name = const std::string&;
-    cls.def("node", py::overload_cast<Name>(&Net::node, py::const_), "Retrieve node by name",
-            byReference)
-        .def("link", py::overload_cast<Name>(&Net::link, py::const_), "Retrieve link by name",
-             byReference)
-        .def("pattern", py::overload_cast<Name>(&Net::pattern, py::const_),
-             "Retrieve pattern by name", byReference)
-        .def("curve", py::overload_cast<Name>(&Net::curve, py::const_), "Retrieve curve by name",
-             byReference)
-        .def("control", py::overload_cast<Name>(&Net::control, py::const_),
-             "Retrieve control by name", byReference)
-        .def("region", py::overload_cast<Name>(&Net::region, py::const_), "Retrieve region by name",
-             byReference)
+    using Name = const EngineText&;
+    cls.def(
+           "node", [](const Net& n, Name name) { return n.node(name.bytes); },
+           "Retrieve node by name", byReference)
+        .def(
+            "link", [](const Net& n, Name name) { return n.link(name.bytes); },
+            "Retrieve link by name", byReference)
+        .def(
+            "pattern", [](const Net& n, Name name) { return n.pattern(name.bytes); },
+            "Retrieve pattern by name", byReference)
+        .def(
+            "curve", [](const Net& n, Name name) { return n.curve(name.bytes); },
+            "Retrieve curve by name", byReference)
+        .def(
+            "control", [](const Net& n, Name name) { return n.control(name.bytes); },
+            "Retrieve control by name", byReference)
+        .def(
+            "region", [](const Net& n, Name name) { return n.region(name.bytes); },
+            "Retrieve region by name", byReference)
         .def("node", py::overload_cast<int>(&Net::node, py::const_), "Retrieve node by index",
              byReference)
         .def("link", py::overload_cast<int>(&Net::link, py::const_), "Retrieve link by index",
@@ -249,8 +266,12 @@ void bindOptionsAndResults(py::class_<Net, std::shared_ptr<Net>>& cls) {
              "Retrieve value option")
         .def("option", py::overload_cast<AqOptions::TimeOption>(&Net::option, py::const_),
              "Retrieve time option")
-        .def("option", py::overload_cast<AqOptions::StringOption>(&Net::option, py::const_),
-             "Retrieve string option")
+        .def(
+            "option",
+            [](const Net& n, AqOptions::StringOption o) {
+                return bindings::engineText(n.option(o));
+            },
+            "Retrieve string option")
         .def(
             "ucf", [](const Net& n, AqUnits::Quantity q) { return n.ucf(q); },
             "Retrieve unit convert factor")

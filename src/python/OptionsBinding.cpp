@@ -6,6 +6,7 @@
 #include "AqNetwork.h"
 #include "AqOptions.h"
 #include "Bindings.h"
+#include "EngineText.h"
 
 namespace py = pybind11;
 using AqNetwork::AqOptions;
@@ -178,20 +179,29 @@ void bindings::bindOptions(py::module_& m) {
     using TimeOption = AqOptions::TimeOption;
     cls.def("get_flow_units", &AqOptions::getFlowUnits, "Query flow units")
         .def("get_pressure_units", &AqOptions::getPressureUnits, "Query pressure units")
-        .def("query", py::overload_cast<StringOption>(&AqOptions::query, py::const_),
-             "Query string option")
+        .def(
+            "query",
+            [](const AqOptions& o, StringOption option) {
+                return bindings::engineText(o.query(option));
+            },
+            "Query string option")
         .def("query", py::overload_cast<IndexOption>(&AqOptions::query, py::const_),
              "Query index option")
         .def("query", py::overload_cast<ValueOption>(&AqOptions::query, py::const_),
              "Query value option")
         .def("query", py::overload_cast<TimeOption>(&AqOptions::query, py::const_),
              "Query time option")
-        .def("set", py::overload_cast<StringOption, const std::string&>(&AqOptions::set),
-             "Set string option")
-        .def("set",
-             py::overload_cast<IndexOption, const std::string&, const AqNetwork::AqNetwork*>(
-                 &AqOptions::set),
-             "Set index option")
+        .def(
+            "set",
+            [](AqOptions& o, StringOption option, const bindings::EngineText& text) {
+                return o.set(option, text.bytes);
+            },
+            "Set string option")
+        .def(
+            "set",
+            [](AqOptions& o, IndexOption option, const bindings::EngineText& text,
+               const AqNetwork::AqNetwork* network) { return o.set(option, text.bytes, network); },
+            "Set index option")
         .def("set", py::overload_cast<IndexOption, int>(&AqOptions::set), "Set index option")
         .def("set", py::overload_cast<ValueOption, double>(&AqOptions::set), "Set value option")
         .def("set", py::overload_cast<TimeOption, int>(&AqOptions::set), "Set time option")

@@ -2,6 +2,8 @@
 // for both classes.
 #pragma once
 
+#include <string>
+
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
@@ -9,13 +11,30 @@
 
 namespace bindings {
 
+// Ctrl-C: Python's own signal handler only notes the signal; a run asks for it between time
+// steps, stops there, and the KeyboardInterrupt (or whatever the handler raised) goes on to the
+// caller instead of the run's code.
+inline bool interruptRequested() { return PyErr_CheckSignals() != 0; }
+
+inline int raiseIfInterrupted(int code) {
+    if (PyErr_Occurred()) throw pybind11::error_already_set();
+    return code;
+}
+
 template <typename Class, typename Bound> void defineProjectOperations(Bound& cls) {
-    cls.def("force_run_simulation", &Class::forceRunSimulation,
-            "Convenient method to run complete simulation quickly, include loading INP-formatted "
-            "file, initializing and running solver")
-        .def("run_simulation", &Class::runSimulation,
-             "Convenient method to run complete simulation quickly, call after loading "
-             "INP-formatted file and initializing solver")
+    cls.def(
+           "force_run_simulation",
+           [](Class& p, const std::string& inpFile, const std::string& rptFile) {
+               return raiseIfInterrupted(
+                   p.forceRunSimulation(inpFile, rptFile, interruptRequested));
+           },
+           "Convenient method to run complete simulation quickly, include loading INP-formatted "
+           "file, initializing and running solver")
+        .def(
+            "run_simulation",
+            [](Class& p) { return raiseIfInterrupted(p.runSimulation(interruptRequested)); },
+            "Convenient method to run complete simulation quickly, call after loading "
+            "INP-formatted file and initializing solver")
         .def("load", &Class::load,
              "Load an INP-formatted file and read in network data. Fail when meet errors")
         .def("force_load", &Class::forceLoad,

@@ -134,9 +134,10 @@ def test_roughness_scaling_follows_the_head_loss_option_of_the_moment(write_inp)
 
 def test_loss_factor_of_a_pipe_without_bore_is_a_number(case):
     net, _ = case
-    pipe = net.link("P3")
-    pipe.loss_coefficient = 0.0
-    pipe.diameter = 0.0
+    # A diameter of 0 cannot be set; a pipe just added has none yet.
+    assert net.add_link(d.link.link_type.PIPE, "NEW")
+    pipe = net.link("NEW")
+    assert pipe.diameter == 0.0
     pipe.loss_factor = 0.0
     assert pipe.loss_factor == 0.0
 

@@ -5,6 +5,7 @@
 #include <new>
 #include <system_error>
 
+#include "ConversionCheckParser.h"
 #include "Errors.h"
 #include "InpSection.h"
 #include "InputParser.h"
@@ -46,6 +47,21 @@ void InpFileReader::readFile(const std::string& path, Network* network) {
         propertyPassRan = true;
         PropertyParser propertyParser(network);
         parseFile(file, &propertyParser);
+    } catch (HXerror& error) {
+        if (network) error.notify(network);
+        throw;
+    }
+}
+
+void InpFileReader::checkConvertedValues(const std::string& path, Network* network) {
+    // The file is read again only to find the lines of values that are known to be faulty.
+    if (!network || !ConversionCheckParser::hasNonFiniteValues(*network)) return;
+    section = InpSection::NONE;
+    std::ifstream file(path);
+    if (!file.is_open()) throw FileError(FileError::CANNOT_OPEN_INPUT_FILE);
+    try {
+        ConversionCheckParser checkParser(network);
+        parseFile(file, &checkParser);
     } catch (HXerror& error) {
         if (network) error.notify(network);
         throw;

@@ -29,6 +29,11 @@ public:
     // holds more than its defaults.
     bool propertiesWereRead() const { return propertyPassRan; }
 
+    // After the network read from the file was converted to internal units: one more pass
+    // that refuses, with 206 on its defining line, every value the conversion made infinite or
+    // not a number. Throws InputError 200 when it met such a value. Run by a reader of its own.
+    void checkConvertedValues(const std::string& path, Network* network);
+
     // Cuts a line at its first ";" and removes the trailing blanks, tabs and line ends.
     static void trimLine(std::string& line);
 

@@ -21,6 +21,7 @@
 #include "Demand.h"
 #include "DistrictMeteringArea.h"
 #include "Emitter.h"
+#include "Errors.h"
 #include "Junction.h"
 #include "Network.h"
 #include "Node.h"
@@ -39,6 +40,8 @@
 #include "VirtualDistrict.h"
 
 namespace {
+
+using TextUtilities::Range;
 
 constexpr int NAME_WIDTH = 16;
 constexpr int NUMBER_WIDTH = 12;
@@ -186,7 +189,11 @@ void InpFileWriter::writeNetwork() {
 // -------------------------------------------------------------------------------------------
 // Layout
 
-void InpFileWriter::section(const char* keyword) { file << "\n[" << keyword << "]\n"; }
+void InpFileWriter::section(const char* keyword) {
+    currentSection = keyword;
+    currentName.clear();
+    file << "\n[" << keyword << "]\n";
+}
 
 void InpFileWriter::field(const std::string& text, int width) {
     file << text;
@@ -195,8 +202,27 @@ void InpFileWriter::field(const std::string& text, int width) {
     file << std::string(static_cast<std::size_t>(std::max(1, width - length)), ' ');
 }
 
-void InpFileWriter::number(double value, int width) {
-    field(TextUtilities::numberText(value), width);
+void InpFileWriter::lineName(const std::string& name) {
+    currentName = name;
+    field(name, NAME_WIDTH);
+}
+
+std::string InpFileWriter::numberText(double value, TextUtilities::Range range) const {
+    const std::string text = TextUtilities::numberText(value);
+    if (!TextUtilities::inRange(value, range))
+        refuse(InputError::INVALID_NUMBER, currentName + " " + text);
+    return text;
+}
+
+void InpFileWriter::refuse(int number, const std::string& token) const {
+    // The reader would refuse the line: the save fails rather than write it.
+    InputError error(number, token);
+    error.section = "[" + currentSection + "]";
+    throw error;
+}
+
+void InpFileWriter::number(double value, int width, TextUtilities::Range range) {
+    field(numberText(value, range), width);
 }
 
 bool InpFileWriter::isWritten(const Node* node) const { return isPresent(node); }
@@ -227,7 +253,7 @@ void InpFileWriter::writeJunctions() {
     for (const Node* node : network->nodes()) {
         if (!isWritten(node) || node->type() != Node::JUNCTION) continue;
         const auto* junction = static_cast<const Junction*>(node);
-        field(node->name, NAME_WIDTH);
+        lineName(node->name);
         file << " ";
         number(node->elevation * network->ucf(Units::LENGTH), NUMBER_WIDTH);
         if (!fixedDemand) {
@@ -252,7 +278,7 @@ void InpFileWriter::writeReservoirs() {
     for (const Node* node : network->nodes()) {
         if (!isWritten(node) || node->type() != Node::RESERVOIR) continue;
         const auto* reservoir = static_cast<const Reservoir*>(node);
-        field(node->name, NAME_WIDTH);
+        lineName(node->name);
         file << " ";
         number(node->elevation * network->ucf(Units::LENGTH), NUMBER_WIDTH);
         file << nameOf(reservoir->headPattern) << "\n";
@@ -265,7 +291,7 @@ void InpFileWriter::writeTanks() {
     for (const Node* node : network->nodes()) {
         if (!isWritten(node) || node->type() != Node::TANK) continue;
         const auto* tank = static_cast<const Tank*>(node);
-        field(node->name, NAME_WIDTH);
+        lineName(node->name);
         file << " ";
         number(tank->elevation * lengthUcf, NUMBER_WIDTH);
         number((tank->initialHead - tank->elevation) * lengthUcf, NUMBER_WIDTH);
@@ -287,16 +313,16 @@ void InpFileWriter::writePipes() {
     for (const Link* link : network->links()) {
         if (!isWritten(link) || link->type() != Link::PIPE) continue;
         const auto* pipe = static_cast<const Pipe*>(link);
-        field(link->name, NAME_WIDTH);
+        lineName(link->name);
         file << " ";
         field(link->fromNode->name, NAME_WIDTH);
         field(link->toNode->name, NAME_WIDTH);
-        number(pipe->length * lengthUcf, NUMBER_WIDTH);
-        number(pipe->diameter * network->ucf(Units::DIAMETER), NUMBER_WIDTH);
+        number(pipe->length * lengthUcf, NUMBER_WIDTH, Range::POSITIVE);
+        number(pipe->diameter * network->ucf(Units::DIAMETER), NUMBER_WIDTH, Range::POSITIVE);
         // Darcy-Weisbach roughness is given in thousandths of the length unit.
-        number(darcyWeisbach ? pipe->roughness * lengthUcf * 1000.0 : pipe->roughness,
-               NUMBER_WIDTH);
-        number(pipe->lossCoeff, NUMBER_WIDTH);
+        number(darcyWeisbach ? pipe->roughness * lengthUcf * 1000.0 : pipe->roughness, NUMBER_WIDTH,
+               Range::POSITIVE);
+        number(pipe->lossCoeff, NUMBER_WIDTH, Range::NON_NEGATIVE);
         if (pipe->hasCheckValve)
             file << "CV\n";
         else if (pipe->initialStatus != Link::LINK_CLOSED)
@@ -311,10 +337,13 @@ void InpFileWriter::writePumps() {
     for (const Link* link : network->links()) {
         if (!isWritten(link) || link->type() != Link::PUMP) continue;
         const auto* pump = static_cast<const Pump*>(link);
-        field(link->name, NAME_WIDTH);
+        lineName(link->name);
         file << " ";
         field(link->fromNode->name, NAME_WIDTH);
         field(link->toNode->name, NAME_WIDTH);
+        // The reader needs at least one keyword and value after the end nodes.
+        if (!(pump->pumpCurve.horsePower > 0.0) && !isPresent(pump->pumpCurve.curve))
+            refuse(InputError::TOO_FEW_ITEMS, link->name);
         if (pump->pumpCurve.horsePower > 0.0) {
             field("POWER", KEYWORD_WIDTH);
             number(pump->pumpCurve.horsePower * network->ucf(Units::POWER), NUMBER_WIDTH);
@@ -342,11 +371,11 @@ void InpFileWriter::writeValves() {
     for (Link* link : network->links()) {
         if (!isWritten(link) || link->type() != Link::VALVE) continue;
         auto* valve = static_cast<Valve*>(link);
-        field(link->name, NAME_WIDTH);
+        lineName(link->name);
         file << " ";
         field(link->fromNode->name, NAME_WIDTH);
         field(link->toNode->name, NAME_WIDTH);
-        number(valve->diameter * network->ucf(Units::DIAMETER), NUMBER_WIDTH);
+        number(valve->diameter * network->ucf(Units::DIAMETER), NUMBER_WIDTH, Range::POSITIVE);
         field(valve->typeStr(), KEYWORD_WIDTH);
         if (valve->valveType == Valve::GPV) {
             field(gpvCurve(*network, valve)->name, NAME_WIDTH);
@@ -357,7 +386,7 @@ void InpFileWriter::writeValves() {
             const double setting = valve->initialSetting / internalPerUser;
             number(std::isfinite(setting) ? setting : 0.0, NUMBER_WIDTH);
         }
-        number(valve->lossCoeff, NUMBER_WIDTH);
+        number(valve->lossCoeff, NUMBER_WIDTH, Range::NON_NEGATIVE);
         file << "\n";
     }
 }
@@ -371,7 +400,7 @@ void InpFileWriter::writeDemands() {
     for (const Node* node : network->nodes()) {
         if (!isWritten(node) || node->type() != Node::JUNCTION) continue;
         for (const Demand& demand : static_cast<const Junction*>(node)->demands) {
-            field(node->name, NAME_WIDTH);
+            lineName(node->name);
             file << " ";
             number(demand.baseDemand * flowUcf, NUMBER_WIDTH);
             if (isPresent(demand.timePattern)) field(demand.timePattern->name, NAME_WIDTH);
@@ -390,7 +419,7 @@ void InpFileWriter::writeEmitters() {
             orDefault(emitter->exponent, network->option(Options::EMITTER_EXPONENT));
         const double coefficient = emitter->flowCoeff * network->ucf(Units::FLOW) /
                                    std::pow(network->ucf(Units::PRESSURE), exponent);
-        field(node->name, NAME_WIDTH);
+        lineName(node->name);
         file << " ";
         number(coefficient, NUMBER_WIDTH);
         number(exponent, NUMBER_WIDTH);
@@ -408,25 +437,25 @@ void InpFileWriter::writeStatus() {
             // The pipe line has room for one status word and the check valve takes it.
             if (static_cast<const Pipe*>(link)->hasCheckValve &&
                 link->initialStatus == Link::LINK_CLOSED) {
-                field(link->name, NAME_WIDTH);
+                lineName(link->name);
                 file << "  CLOSED\n";
             }
             break;
         case Link::PUMP:
             if (link->initialSetting == 0.0 || link->initialStatus == Link::LINK_CLOSED) {
-                field(link->name, NAME_WIDTH);
+                lineName(link->name);
                 file << "  CLOSED\n";
             } else if (link->initialSetting > 0.0 && link->initialSetting != 1.0) {
                 // A starting speed given here is not the SPEED of the pump line, which a run
                 // does not start from.
-                field(link->name, NAME_WIDTH);
-                file << " " << TextUtilities::numberText(link->initialSetting) << "\n";
+                lineName(link->name);
+                file << " " << numberText(link->initialSetting) << "\n";
             }
             break;
         case Link::VALVE:
             if (link->initialStatus == Link::LINK_OPEN ||
                 link->initialStatus == Link::LINK_CLOSED) {
-                field(link->name, NAME_WIDTH);
+                lineName(link->name);
                 file << " " << (link->initialStatus == Link::LINK_OPEN ? "OPEN" : "CLOSED") << "\n";
             }
             break;
@@ -445,7 +474,7 @@ void InpFileWriter::writeLeakage() {
         const double c1 = orDefault(pipe->leakCoeff1, option1);
         const double c2 = orDefault(pipe->leakCoeff2, option2);
         if (c1 == option1 && c2 == option2) continue;
-        field(link->name, NAME_WIDTH);
+        lineName(link->name);
         file << " ";
         number(c1, NUMBER_WIDTH);
         number(c2, NUMBER_WIDTH);
@@ -462,13 +491,13 @@ void InpFileWriter::writePatterns() {
     for (const Pattern* pattern : network->patterns()) {
         if (!isPresent(pattern)) continue;
         if (pattern->type == Pattern::FIXED_PATTERN) {
-            field(pattern->name, NAME_WIDTH);
+            lineName(pattern->name);
             file << " FIXED ";
             if (pattern->interval > 0) file << secondsToTimeText(pattern->interval);
             for (int i = 0; i < pattern->size(); ++i) {
                 if (i % FACTORS_PER_LINE == 0) {
                     file << "\n";
-                    field(pattern->name, NAME_WIDTH);
+                    lineName(pattern->name);
                     file << "  ";
                 }
                 number(pattern->factors[static_cast<std::size_t>(i)], NUMBER_WIDTH);
@@ -476,17 +505,16 @@ void InpFileWriter::writePatterns() {
             file << "\n";
         } else {
             const auto* variable = static_cast<const VariablePattern*>(pattern);
-            field(pattern->name, NAME_WIDTH);
+            lineName(pattern->name);
             file << " VARIABLE ";
             const int entries = std::min(variable->timeCount(), variable->size());
             for (int i = 0; i < entries; ++i) {
                 file << "\n";
-                field(pattern->name, NAME_WIDTH);
+                lineName(pattern->name);
                 file << "  ";
                 field(secondsToTimeText(variable->times[static_cast<std::size_t>(i)]),
                       NUMBER_WIDTH);
-                file << TextUtilities::numberText(variable->factors[static_cast<std::size_t>(i)])
-                     << "\n";
+                file << numberText(variable->factors[static_cast<std::size_t>(i)]) << "\n";
             }
             file << "\n";
         }
@@ -498,12 +526,12 @@ void InpFileWriter::writeCurves() {
     for (const Curve* curve : network->curves()) {
         if (!isPresent(curve)) continue;
         if (curve->type > Curve::UNKNOWN && curve->type <= Curve::HEADLOSS) {
-            field(curve->name, NAME_WIDTH);
+            lineName(curve->name);
             file << "  " << curveTypeWords[curve->type] << "\n";
         }
         const int points = std::min(curve->size(), static_cast<int>(curve->y.size()));
         for (int i = 0; i < points; ++i) {
-            field(curve->name, NAME_WIDTH);
+            lineName(curve->name);
             file << "  ";
             number(curve->x[static_cast<std::size_t>(i)], NUMBER_WIDTH);
             number(curve->y[static_cast<std::size_t>(i)], NUMBER_WIDTH);
@@ -535,8 +563,7 @@ void InpFileWriter::writeEnergy() {
         if (isPresent(pump->efficCurve))
             file << "PUMP  " << link->name << "  EFFIC  " << pump->efficCurve->name << "\n";
         if (pump->costPerKwh > 0.0)
-            file << "PUMP  " << link->name << "  PRICE  "
-                 << TextUtilities::numberText(pump->costPerKwh) << "\n";
+            file << "PUMP  " << link->name << "  PRICE  " << numberText(pump->costPerKwh) << "\n";
         if (isPresent(pump->costPattern))
             file << "PUMP  " << link->name << "  PATTERN  " << pump->costPattern->name << "\n";
     }
@@ -546,7 +573,7 @@ void InpFileWriter::writeQuality() {
     section("QUALITY");
     for (const Node* node : network->nodes()) {
         if (!isWritten(node) || !(node->initialQuality > 0.0)) continue;
-        field(node->name, NAME_WIDTH);
+        lineName(node->name);
         file << " ";
         number(node->initialQuality * network->ucf(Units::CONCEN), NUMBER_WIDTH);
         file << "\n";
@@ -560,7 +587,7 @@ void InpFileWriter::writeSources() {
         const QualSource* source = node->qualSource;
         if (source->type < QualSource::CONCEN || source->type > QualSource::SETPOINT) continue;
         // Every source is kept, whatever its strength: the reader accepts any.
-        field(node->name, NAME_WIDTH);
+        lineName(node->name);
         file << " ";
         field(QualSource::SourceTypeWords[source->type], NUMBER_WIDTH);
         number(source->baseStrength, NUMBER_WIDTH);
@@ -576,10 +603,10 @@ void InpFileWriter::writeMixing() {
         const int model = (mixing.model >= TankMixing::MIX1 && mixing.model <= TankMixing::LIFO)
                               ? mixing.model
                               : TankMixing::MIX1;
-        field(node->name, NAME_WIDTH);
+        lineName(node->name);
         file << " ";
         field(mixingModelWords[model], NUMBER_WIDTH);
-        file << TextUtilities::numberText(mixing.mixingFraction) << "\n";
+        file << numberText(mixing.mixingFraction, Range::FRACTION) << "\n";
     }
 }
 
@@ -594,13 +621,13 @@ void InpFileWriter::writeReactions() {
         // A coefficient left out means the option's value.
         if (pipe->bulkCoeff != UNSET_VALUE && pipe->bulkCoeff != bulk) {
             file << "BULK      ";
-            field(link->name, NAME_WIDTH);
-            file << " " << TextUtilities::numberText(pipe->bulkCoeff) << "\n";
+            lineName(link->name);
+            file << " " << numberText(pipe->bulkCoeff) << "\n";
         }
         if (pipe->wallCoeff != UNSET_VALUE && pipe->wallCoeff != wall) {
             file << "WALL      ";
-            field(link->name, NAME_WIDTH);
-            file << " " << TextUtilities::numberText(pipe->wallCoeff) << "\n";
+            lineName(link->name);
+            file << " " << numberText(pipe->wallCoeff) << "\n";
         }
     }
     for (const Node* node : network->nodes()) {
@@ -608,8 +635,8 @@ void InpFileWriter::writeReactions() {
         const double coefficient = static_cast<const Tank*>(node)->bulkCoeff;
         if (coefficient == UNSET_VALUE || coefficient == bulk) continue;
         file << "TANK      ";
-        field(node->name, NAME_WIDTH);
-        file << " " << TextUtilities::numberText(coefficient) << "\n";
+        lineName(node->name);
+        file << " " << numberText(coefficient) << "\n";
     }
 }
 
@@ -638,9 +665,8 @@ void InpFileWriter::writeCoordinates() {
     section("COORDINATES");
     for (const Node* node : network->nodes()) {
         if (!isWritten(node)) continue;
-        field(node->name, NAME_WIDTH);
-        file << " " << TextUtilities::numberText(node->x) << " "
-             << TextUtilities::numberText(node->y) << "\n";
+        lineName(node->name);
+        file << " " << numberText(node->x) << " " << numberText(node->y) << "\n";
     }
 }
 
@@ -651,7 +677,7 @@ void InpFileWriter::writeRegions() {
     section("REGION");
     for (const Region* region : network->regions()) {
         if (!isPresent(region)) continue;
-        field(region->name, NAME_WIDTH);
+        lineName(region->name);
         file << "\t\t" << region->typeName() << "\n";
     }
 }
@@ -662,9 +688,8 @@ void InpFileWriter::writeBounds() {
     for (const Region* region : network->regions()) {
         if (!isPresent(region) || !region->getBound(points)) continue;
         for (const Point& point : points) {
-            field(region->name, NAME_WIDTH);
-            file << " " << TextUtilities::numberText(point.x) << " "
-                 << TextUtilities::numberText(point.y) << "\n";
+            lineName(region->name);
+            file << " " << numberText(point.x) << " " << numberText(point.y) << "\n";
         }
     }
 }
@@ -681,7 +706,7 @@ void InpFileWriter::writeNodesOfRegions() {
         std::sort(ordered.begin(), ordered.end(),
                   [](const Node* a, const Node* b) { return a->index < b->index; });
         for (const Node* node : ordered) {
-            field(region->name, NAME_WIDTH);
+            lineName(region->name);
             file << "\t\t" << node->name << "\t\n";
         }
     }
@@ -693,7 +718,7 @@ void InpFileWriter::writeDistricts() {
         if (!isPresent(region) || region->type() != Region::DISTRICT_METERING) continue;
         const auto* parent = static_cast<const DistrictMeteringArea*>(region)->parent();
         if (!isPresent(parent)) continue;
-        field(region->name, NAME_WIDTH);
+        lineName(region->name);
         file << "\t\t" << parent->name << "\n";
     }
 }
@@ -704,7 +729,7 @@ void InpFileWriter::writeVirtualDistricts() {
         if (!isPresent(region) || region->type() != Region::VIRTUAL) continue;
         const Node* centre = static_cast<const VirtualDistrict*>(region)->center();
         if (!isWritten(centre)) continue;
-        field(region->name, NAME_WIDTH);
+        lineName(region->name);
         file << "\t\t" << centre->name << "\n";
     }
 }
@@ -715,7 +740,7 @@ void InpFileWriter::writeServiceAreas() {
         if (!isPresent(region) || region->type() != Region::SERVICE) continue;
         const Node* source = static_cast<const ServiceArea*>(region)->source();
         if (!isWritten(source)) continue;
-        field(region->name, NAME_WIDTH);
+        lineName(region->name);
         file << "\t\t" << source->name << "\n";
     }
 }
@@ -727,18 +752,18 @@ void InpFileWriter::writeRegionsOfNodes() {
         for (const Region* region : {node->waterDistributionArea, node->districtMeteringArea,
                                      node->pressureManagementArea, node->virtualDistrict}) {
             if (!isPresent(region)) continue;
-            field(node->name, NAME_WIDTH);
+            lineName(node->name);
             file << "\t\t" << region->name << "\n";
         }
         for (const ServiceArea* area : node->serviceAreas) {
             if (!isPresent(area)) continue;
-            field(node->name, NAME_WIDTH);
+            lineName(node->name);
             file << "\t\t" << area->name;
             const Node* source = area->source();
             if (isWritten(source)) {
                 const auto found = node->supplyFractions.find(const_cast<Node*>(source));
                 const double fraction = found == node->supplyFractions.end() ? 0.0 : found->second;
-                file << "\t" << source->name << "\t" << TextUtilities::numberText(fraction);
+                file << "\t" << source->name << "\t" << numberText(fraction);
             }
             file << "\n";
         }

@@ -26,23 +26,20 @@ inline void requireFields(const Fields& fields, std::size_t count) {
     if (fields.size() < count) throw InputError(InputError::TOO_FEW_ITEMS, "");
 }
 
-inline double number(const std::string& field) {
+inline double number(const std::string& field,
+                     TextUtilities::Range range = TextUtilities::Range::ANY) {
     double value = 0.0;
-    if (!TextUtilities::parseNumber(field, value))
+    if (!TextUtilities::parseNumber(field, value) || !TextUtilities::inRange(value, range))
         throw InputError(InputError::INVALID_NUMBER, field);
     return value;
 }
 
 inline double nonNegativeNumber(const std::string& field) {
-    const double value = number(field);
-    if (value < 0.0) throw InputError(InputError::INVALID_NUMBER, field);
-    return value;
+    return number(field, TextUtilities::Range::NON_NEGATIVE);
 }
 
 inline double positiveNumber(const std::string& field) {
-    const double value = number(field);
-    if (value <= 0.0) throw InputError(InputError::INVALID_NUMBER, field);
-    return value;
+    return number(field, TextUtilities::Range::POSITIVE);
 }
 
 // The element of that name; InputError 205 with the name when there is none.

@@ -55,7 +55,7 @@ bool LinkChecks::checkPump(const Words& words) const {
         const std::string& value = words[i + 1];
         bool sound;
         if (matchNoCase(keyword, "POWER"))
-            sound = number(value);
+            sound = positiveNumber(value);
         else if (matchNoCase(keyword, "HEAD"))
             sound = known(registry.curves, value);
         else if (matchNoCase(keyword, "SPEED"))

@@ -92,7 +92,8 @@ void LinkParser::parsePumpData(Network* network, Link* link, const Fields& field
         const std::string& keyword = fields[i];
         const std::string& value = fields[i + 1];
         if (matchNoCase(keyword, "POWER")) {
-            pump->pumpCurve.horsePower = number(value);
+            // A pump of no power has no curve at all; its line would be saved without one.
+            pump->pumpCurve.horsePower = positiveNumber(value);
         } else if (matchNoCase(keyword, "HEAD")) {
             // The curve's final form is decided when the pump is validated.
             Curve* headCurve = curve(*network, value);

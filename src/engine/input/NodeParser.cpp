@@ -123,9 +123,7 @@ void NodeParser::parseMixing(Network*, Node* node, const Fields& fields) const {
     tank->mixing.model = model;
     if (model != TankMixing::MIX2) return;
     requireFields(fields, 3);
-    const double fraction = number(fields[2]);
-    if (fraction < 0.0 || fraction > 1.0) throw InputError(InputError::INVALID_NUMBER, fields[2]);
-    tank->mixing.mixingFraction = fraction;
+    tank->mixing.mixingFraction = number(fields[2], TextUtilities::Range::FRACTION);
 }
 
 // id x y

@@ -59,7 +59,8 @@ void OptionParser::setOption(Network* network, const std::string& keyword,
     }
     i = findKeyword(keyword, Options::valueOptionKeywords);
     if (i >= 0) {
-        options.setValueOption(static_cast<Options::ValueOption>(i), number(value));
+        const auto option = static_cast<Options::ValueOption>(i);
+        options.setValueOption(option, number(value, Options::valueRange(option)));
         return;
     }
     throw InputError(InputError::INVALID_KEYWORD, keyword);

@@ -401,6 +401,16 @@ int Options::setIndexOptionByText(IndexOption option, const std::string& text, N
     return 0;
 }
 
+TextUtilities::Range Options::valueRange(ValueOption option) {
+    switch (option) {
+    case RELATIVE_ACCURACY:
+    case HEAD_TOLERANCE:
+    case FLOW_TOLERANCE:
+    case FLOW_CHANGE_LIMIT: return TextUtilities::Range::NON_NEGATIVE;
+    default: return TextUtilities::Range::ANY;
+    }
+}
+
 void Options::setValueOption(ValueOption option, double value) {
     if (option == KIN_VISCOSITY && value > RELATIVE_VALUE_THRESHOLD)
         value *= WATER_VISCOSITY;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "TextUtilities.h"
+
 class Network;
 
 // One field of the node or link result tables of the report.
@@ -101,6 +103,9 @@ public:
     int setIndexOptionByText(IndexOption option, const std::string& text, Network* network);
     void setIndexOption(IndexOption option, int value) { indexOptions[option] = value; }
     void setValueOption(ValueOption option, double value);
+    // The values the reader accepts for an option: a convergence limit below 0 could never be
+    // met, so that every solve would fail.
+    static TextUtilities::Range valueRange(ValueOption option);
     void setTimeOption(TimeOption option, int seconds) { timeOptions[option] = seconds; }
     void setReportFieldOption(int kind, int field, int enabled, int precision, double lower,
                               double upper);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iomanip>
 #include <limits>
+#include <locale.h>
 #include <locale>
 #include <sstream>
 #include <system_error>
@@ -123,70 +124,104 @@ void splitTokens(const std::string& line, std::vector<std::string>& tokens) {
     }
 }
 
+namespace {
+
+// Powers of ten that a double holds exactly.
+constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int MAX_EXACT_POWER = 22;
+// Fewer significant digits than this always fit in the 53 bits of a double's mantissa.
+constexpr int MAX_EXACT_DIGITS = 15;
+
+// The C library's reading of a number in the classic locale, whatever the process locale.
+double readWithClassicLocale(const char* text) {
+    static const locale_t classic = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return ::strtod_l(text, nullptr, classic);
+}
+
+} // namespace
+
 bool parseNumber(const std::string& text, double& out) {
-    // Fast path for plain decimal numbers, which make up nearly all of an input file.
-    const char* p = text.c_str();
+    // The whole field must be one number: [sign] digits [. digits] [e [sign] digits], with at
+    // least one digit before the exponent ("5." and ".5" are numbers, "-" and "." are not).
+    const char* const begin = text.c_str();
+    const char* p = begin;
     const bool negative = (*p == '-');
-    if (negative) ++p;
-    double value = 0.0;
-    while (isDigit(*p)) value = value * 10.0 + (*p++ - '0');
+    if (*p == '+' || *p == '-') ++p;
+    std::uint64_t mantissa = 0;
+    int digits = 0;      // digits read, before and after the point
+    int significant = 0; // digits from the first one that is not zero
+    int decimals = 0;    // digits after the point
+    while (isDigit(*p)) {
+        if (significant > 0 || *p != '0') ++significant;
+        if (significant <= MAX_EXACT_DIGITS) mantissa = mantissa * 10 + (*p - '0');
+        ++digits;
+        ++p;
+    }
     if (*p == '.') {
         ++p;
-        double fraction = 0.0;
-        int digits = 0;
         while (isDigit(*p)) {
-            fraction = fraction * 10.0 + (*p++ - '0');
+            if (significant > 0 || *p != '0') ++significant;
+            if (significant <= MAX_EXACT_DIGITS) mantissa = mantissa * 10 + (*p - '0');
             ++digits;
+            ++decimals;
+            ++p;
         }
-        for (int i = 0; i < digits; ++i) fraction /= 10.0;
-        value += fraction;
     }
-    if (*p == '\0' && p == text.c_str() + text.size()) {
-        out = negative ? -value : value;
-        return std::isfinite(out);
+    if (digits == 0) return false;
+    bool exponent = false;
+    if (*p == 'e' || *p == 'E') {
+        ++p;
+        if (*p == '+' || *p == '-') ++p;
+        if (!isDigit(*p)) return false;
+        while (isDigit(*p)) ++p;
+        exponent = true;
     }
+    if (p != begin + text.size()) return false; // trailing text, or a NUL inside the field
 
-    // Anything else (exponents, a plus sign, trailing characters) goes through the stream.
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    double extracted = 0.0;
-    in >> extracted;
-    out = extracted;
-    if (in.fail()) {
-        out = 0.0;
-        return false;
+    double value;
+    if (!exponent && significant <= MAX_EXACT_DIGITS && decimals <= MAX_EXACT_POWER) {
+        // Both operands are exact, so the one division rounds correctly: the same double as
+        // the full conversion gives, without its cost for the plain numbers of a file.
+        value = static_cast<double>(mantissa) / exactPowersOfTen[decimals];
+        if (negative) value = -value;
+    } else {
+        // Long digit strings (the exact expansions that fixed notation writes) and exponents:
+        // correctly rounded by the C library. An underflow reads as the nearest double.
+        value = readWithClassicLocale(begin);
     }
-    return std::isfinite(extracted);
+    if (!std::isfinite(value)) return false;
+    out = value;
+    return true;
 }
 
 bool parseInteger(const std::string& text, int& out) {
-    const char* p = text.c_str();
-    const bool negative = (*p == '-');
-    if (negative) ++p;
-    long long value = 0;
-    bool overflow = false;
-    while (isDigit(*p)) {
-        value = value * 10 + (*p++ - '0');
-        if (value > (1LL << 32)) overflow = true, value = 1LL << 32;
-    }
-    if (*p == '.') {
-        ++p;
-        while (isDigit(*p)) ++p; // the fraction of an integer field is ignored
-    }
-    if (*p == '\0' && p == text.c_str() + text.size()) {
-        long long signedValue = negative ? -value : value;
-        if (overflow || !fitsInt32(signedValue)) return false;
-        out = static_cast<int>(signedValue);
-        return true;
-    }
-
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    int extracted = 0;
-    in >> extracted; // an integer that does not fit fails the stream
-    if (in.fail()) return false;
-    out = extracted;
+    // An integer field takes a number with a whole value: "3" and "3.0", not "3.7".
+    double value = 0.0;
+    if (!parseNumber(text, value)) return false;
+    if (value != std::trunc(value) || value < std::numeric_limits<int32_t>::min() ||
+        value > std::numeric_limits<int32_t>::max())
+        return false;
+    out = static_cast<int>(value);
     return true;
+}
+
+bool inRange(double value, Range range) {
+    if (!std::isfinite(value)) return false;
+    switch (range) {
+    case Range::NON_NEGATIVE: return value >= 0.0;
+    case Range::POSITIVE: return value > 0.0;
+    case Range::FRACTION: return value >= 0.0 && value <= 1.0;
+    case Range::ANY: break;
+    }
+    return true;
+}
+
+bool isWritableName(const std::string& name) {
+    if (name.empty() || name[0] == '[') return false;
+    // The reader's white space, whatever the process locale says.
+    return name.find_first_of(std::string(" \t\n\r\v\f;\0", 8)) == std::string::npos;
 }
 
 int timeTextToSeconds(const std::string& time, const std::string& units) {

@@ -17,9 +17,23 @@ bool matchNoCase(const std::string& a, const std::string& b);
 std::string toUpperCase(const std::string& text);
 void splitTokens(const std::string& line, std::vector<std::string>& tokens);
 
-// Numbers that are not finite and integers that do not fit in 32 bits are refused.
+// The whole text must be one decimal number ([sign] digits [. digits] [exponent], at least one
+// digit), read correctly rounded; numbers that are not finite, integers that are not whole and
+// integers that do not fit in 32 bits are refused. Every numeric field of the input file, and
+// the validator, read numbers by these rules.
 bool parseNumber(const std::string& text, double& out);
 bool parseInteger(const std::string& text, int& out);
+
+// The ranges that the reader accepts for a numeric field. The Python setters and the writer
+// apply the same ranges, so that no value enters a network, or is saved, that the reader would
+// refuse. Every range excludes the values that are not finite.
+enum class Range { ANY, NON_NEGATIVE, POSITIVE, FRACTION };
+bool inRange(double value, Range range);
+
+// A name that an input file can carry as one field and read back: not empty, without white
+// space (a field ends there, a line break ends the line), without ";" (a comment starts there)
+// and not beginning with "[" (the line would be a section header). NUL is refused too.
+bool isWritableName(const std::string& name);
 
 // Seconds, or -1 when the text is not a valid time in the given units.
 int timeTextToSeconds(const std::string& time, const std::string& units);

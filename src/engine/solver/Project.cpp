@@ -86,9 +86,15 @@ int Project::loadFile(const std::string& inpFileName, bool force) {
             if (!force || !reader.propertiesWereRead()) throw;
             code = handle(error);
         }
+        network.convertUnits();
+        try {
+            InpFileReader().checkConvertedValues(inpFileName, &network);
+        } catch (InputError& error) {
+            if (!force) throw;
+            code = handle(error);
+        }
         networkEmpty = false;
         qualityEnabled = network.option(Options::QUAL_TYPE) != Options::NOQUAL;
-        network.convertUnits();
         network.options.adjustOptions();
         network.generateRegionNodes();
     } catch (HXerror& error) {

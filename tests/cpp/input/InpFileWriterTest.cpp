@@ -145,6 +145,33 @@ TEST_F(InpFileWriterTest, NumbersKeepTheDigitsThatReadBack) {
     for (const auto& c : cases) EXPECT_EQ(TextUtilities::numberText(c.value), c.text) << c.value;
 }
 
+// Fixed notation writes a number far from one as its exact expansion, hundreds of digits long;
+// the reader rounds such a text to the nearest double, so load, save and load keep the value.
+TEST_F(InpFileWriterTest, NumbersFarFromOneReadBackToTheSameDouble) {
+    const char* const network = R"([JUNCTIONS]
+J1  1e300
+J2  -1.2345678901234567e250
+[RESERVOIRS]
+R1  1.7976931348623157e308
+[PIPES]
+P1  R1  J1  1e-3  12  100
+P2  J1  J2  4.5e15  12  100
+[OPTIONS]
+UNITS CFS
+)";
+    ASSERT_EQ(load(project, network), 0) << project.getNetwork()->msgLog.str();
+    const std::string first = save(project);
+    ASSERT_FALSE(first.empty());
+    Project again;
+    ASSERT_EQ(again.load(path("out.inp")), 0) << again.getNetwork()->msgLog.str();
+    Network& net = *again.getNetwork();
+    EXPECT_EQ(net.findNode("J1")->elevation, 1e300);
+    EXPECT_EQ(net.findNode("J2")->elevation, -1.2345678901234567e250);
+    EXPECT_EQ(net.findNode("R1")->elevation, 1.7976931348623157e308);
+    EXPECT_EQ(static_cast<Pipe*>(net.findLink("P2"))->length, 4.5e15);
+    EXPECT_EQ(save(again, "again.inp"), first);
+}
+
 TEST_F(InpFileWriterTest, NoNetworkWritesNothing) {
     InpFileWriter writer;
     EXPECT_EQ(writer.writeFile(path("none.inp"), nullptr), 0);
@@ -471,6 +498,86 @@ TEST_F(InpFileWriterTest, SavedTankKeepsItsGivenMinimumVolume) {
     const std::vector<std::string> tanks = sectionLines(save(project), "TANKS");
     ASSERT_EQ(tanks.size(), 1u);
     EXPECT_EQ(tanks[0].substr(tanks[0].size() - 12), padded("0.0000", 12));
+}
+
+// Edits that leave a value the reader would refuse: the save fails with the code the reader
+// would give the line, names the element, writes nothing and leaves the old file as it was.
+// Edits within the reader's ranges save and read back.
+TEST_F(InpFileWriterTest, SaveNeverWritesWhatItsReaderRefuses) {
+    using Edit = void (*)(Network&);
+    struct Case {
+        const char* what;
+        Edit edit;
+        int code;            // of the save; 0 when the edit saves and reads back
+        const char* token;   // of the refusal
+        const char* section; // of the refusal
+    };
+    const Case cases[] = {
+        {"a pipe added without its length",
+         [](Network& n) {
+             n.addElement(Element::LINK, Link::PIPE, "NEW");
+             Link* pipe = n.findLink("NEW");
+             pipe->fromNode = n.findNode("J1");
+             pipe->toNode = n.findNode("J2");
+         },
+         206, "NEW 0.0000", "[PIPES]"},
+        {"a pump with neither power nor head curve",
+         [](Network& n) { static_cast<Pump*>(n.findLink("PU1"))->pumpCurve.curve = nullptr; }, 202,
+         "PU1", "[PUMPS]"},
+        {"an emitter exponent whose pressure power is 0",
+         [](Network& n) { static_cast<Junction*>(n.findNode("J2"))->emitter->exponent = 1000; },
+         206, "J2 inf", "[EMITTERS]"},
+        {"an elevation that is not a number",
+         [](Network& n) { n.findNode("J1")->elevation = std::nan(""); }, 206, "J1 nan",
+         "[JUNCTIONS]"},
+        {"a negative minor loss",
+         [](Network& n) { static_cast<Pipe*>(n.findLink("P1"))->lossCoeff = -1.0; }, 206,
+         "P1 -1.0000", "[PIPES]"},
+        {"a valve without bore",
+         [](Network& n) { static_cast<Valve*>(n.findLink("V1"))->diameter = 0.0; }, 206,
+         "V1 0.0000", "[VALVES]"},
+        {"a mixing fraction above 1",
+         [](Network& n) { static_cast<Tank*>(n.findNode("T1"))->mixing.mixingFraction = 2.0; }, 206,
+         "T1 2.0000", "[MIXING]"},
+        {"an infinite pattern factor",
+         [](Network& n) { n.findPattern("PAT1")->factors[0] = HUGE_VAL; }, 206, "PAT1 inf",
+         "[PATTERNS]"},
+        {"a curve point that is not a number",
+         [](Network& n) { n.findCurve("C1")->y[0] = std::nan(""); }, 206, "C1 nan", "[CURVES]"},
+        {"an elevation far from one", [](Network& n) { n.findNode("J1")->elevation = 1e300; }, 0,
+         "", ""},
+        {"a pump of power only",
+         [](Network& n) {
+             auto* pump = static_cast<Pump*>(n.findLink("PU1"));
+             pump->pumpCurve.curve = nullptr;
+             pump->pumpCurve.horsePower = 5.0;
+         },
+         0, "", ""},
+    };
+    for (const Case& c : cases) {
+        Project edited;
+        ASSERT_EQ(load(edited, TINY_NETWORK), 0) << c.what;
+        Network& net = *edited.getNetwork();
+        c.edit(net);
+        std::ofstream(path("old.inp")) << "old text";
+        const int code = edited.save(path("old.inp"));
+        EXPECT_EQ(code, c.code) << c.what;
+        if (c.code != 0) {
+            EXPECT_EQ(read(path("old.inp")), "old text") << c.what;
+            ASSERT_FALSE(net.inputErrors.empty()) << c.what;
+            const auto* error = dynamic_cast<const InputError*>(net.inputErrors.back().get());
+            ASSERT_NE(error, nullptr) << c.what;
+            EXPECT_EQ(error->token, c.token) << c.what;
+            EXPECT_EQ(error->section, c.section) << c.what;
+            continue;
+        }
+        Project again;
+        EXPECT_EQ(again.load(path("old.inp")), 0) << c.what << again.getNetwork()->msgLog.str();
+    }
+    int scratch = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().find(".~") != std::string::npos) ++scratch;
+    EXPECT_EQ(scratch, 0) << "a refused save leaves no scratch file";
 }
 
 // Loads every shared network, saves it, loads the copy, and compares; saving the copy again must

@@ -77,7 +77,7 @@ TEST_F(OptionTimeReportSections, OptionKeywordsCurrentAndLegacy) {
         {"units cmh", Options::FLOW_UNITS, Options::CMH},
         {"PRESSURE_UNITS PKA", Options::PRESSURE_UNITS, Options::KPA},
         {"PRESSURE meters", Options::PRESSURE_UNITS, Options::METERS},
-        {"TRIALS 40.7", Options::MAX_TRIALS, 40},
+        {"TRIALS 40", Options::MAX_TRIALS, 40},
         {"UNBALANCED CONTINUE 10", Options::IF_UNBALANCED, Options::CONTINUE},
         {"IF_UNBALANCED STOP", Options::IF_UNBALANCED, Options::STOP},
         {"PATTERN PAT1", Options::DEMAND_PATTERN, 0},

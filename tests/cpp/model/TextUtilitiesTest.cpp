@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -48,31 +49,92 @@ TEST(TextUtilitiesTest, SplitTokensSkipsRunsOfBlanksAndTabs) {
     EXPECT_TRUE(tokens.empty());
 }
 
-TEST(TextUtilitiesTest, ParseNumber) {
+TEST(TextUtilitiesTest, ParseNumberReadsTheWholeFieldAsOneNumber) {
     struct Case {
         const char* text;
         bool ok;
         double value;
     };
     const Case cases[] = {
-        {"-12.5", true, -12.5}, {"1.5.3", true, 1.5}, {"", true, 0.0},     {"5.", true, 5.0},
-        {".", true, 0.0},       {"12abc", true, 12},  {"1e3", true, 1000}, {"+5", true, 5},
-        {"abc", false, 0},      {"--5", false, 0},    {"1e999", false, 0}, {"nan", false, 0},
+        {"-12.5", true, -12.5},
+        {"5.", true, 5.0},
+        {".5", true, 0.5},
+        {"-.5", true, -0.5},
+        {"1e3", true, 1000},
+        {"+5", true, 5},
+        {"2.5E-3", true, 0.0025},
+        {"007", true, 7},
+        {"1e-400", true, 0.0}, // an underflow reads as the nearest double
+        // Trailing text, or no digit at all: not a number.
+        {"12abc", false, 0},
+        {"1e5x", false, 0},
+        {"1,5", false, 0},
+        {"1.5.3", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {".", false, 0},
+        {"+", false, 0},
+        {"-.", false, 0},
+        {"1e", false, 0},
+        {"1e+", false, 0},
+        {"e5", false, 0},
+        {"abc", false, 0},
+        {"--5", false, 0},
+        {" 5", false, 0},
+        {"5 ", false, 0},
+        {"0x10", false, 0},
+        {"1e999", false, 0},
+        {"nan", false, 0},
         {"inf", false, 0},
+        {"-inf", false, 0},
     };
     for (const auto& c : cases) {
         double value = -1.0;
         EXPECT_EQ(parseNumber(c.text, value), c.ok) << c.text;
         if (c.ok) {
             EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+        } else {
+            EXPECT_EQ(value, -1.0) << c.text << ": a refused field stores nothing";
         }
     }
-    // Hundreds of digits overflow the fast path to infinity: refused, never stored as a value.
+    // Hundreds of digits are a number too large for a double: refused, never stored as a value.
     double value = 0.0;
     EXPECT_FALSE(parseNumber(std::string(400, '9'), value));
+    EXPECT_FALSE(parseNumber(std::string("5\0", 2), value)) << "a NUL inside the field";
 }
 
-TEST(TextUtilitiesTest, ParseInteger) {
+TEST(TextUtilitiesTest, ParseNumberRoundsCorrectlyLikeTheCLibrary) {
+    // Every double that fixed notation writes in full (up to 309 digits before the point) and
+    // short decimals alike read back as the nearest double, as strtod gives it.
+    const char* const texts[] = {
+        "0.1",
+        "0.123",
+        "2.675",
+        "1234.5678",
+        "0.3000000000000000444",
+        "9007199254740993",
+        "123456789012345678901234567890",
+        "0.0000000000000000000001",
+        "1.7976931348623157e308",
+        "4.9406564584124654e-324",
+        "2.2250738585072014e-308",
+    };
+    for (const char* text : texts) {
+        double value = 0.0;
+        ASSERT_TRUE(parseNumber(text, value)) << text;
+        EXPECT_EQ(value, std::strtod(text, nullptr)) << text;
+    }
+    for (double x :
+         {1e300, -1e300, 1.7976931348623157e308, 123456789012345678.0, 1e22, 1e23, -0.0625}) {
+        char buffer[400];
+        std::snprintf(buffer, sizeof buffer, "%.4f", x);
+        double value = 0.0;
+        ASSERT_TRUE(parseNumber(buffer, value)) << buffer;
+        EXPECT_EQ(value, x) << buffer;
+    }
+}
+
+TEST(TextUtilitiesTest, ParseIntegerNeedsAWholeValue) {
     struct Case {
         const char* text;
         bool ok;
@@ -81,13 +143,17 @@ TEST(TextUtilitiesTest, ParseInteger) {
     const Case cases[] = {
         {"42", true, 42},
         {"-7", true, -7},
-        {"3.7", true, 3},
+        {"3.0", true, 3},
+        {"1e2", true, 100},
         {"2147483647", true, 2147483647},
         {"-2147483648", true, -2147483647 - 1},
+        {"3.7", false, 0},
         {"2147483648", false, 0},
         {"99999999999999999999", false, 0},
-        {"12abc", true, 12},
+        {"12abc", false, 0},
         {"abc", false, 0},
+        {"-", false, 0},
+        {"", false, 0},
     };
     for (const auto& c : cases) {
         int value = -1;
@@ -96,6 +162,21 @@ TEST(TextUtilitiesTest, ParseInteger) {
             EXPECT_EQ(value, c.value) << c.text;
         }
     }
+}
+
+TEST(TextUtilitiesTest, WritableNamesAreOneFieldThatReadsBack) {
+    struct Case {
+        std::string name;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"J1", true},   {"Pump-Station_2", true}, {"A[1]", true},
+        {"*", true},    {"J\xe9", true},          {"", false},
+        {"A B", false}, {"A\tB", false},          {"A;B", false},
+        {"[A", false},  {"A\nB", false},          {"A\r", false},
+        {"\vA", false}, {"A\f", false},           {{"A\0B", 3}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isWritableName(c.name), c.ok) << c.name;
 }
 
 TEST(TextUtilitiesTest, TimeTextToSeconds) {

@@ -1,0 +1,228 @@
+"""Values that a save could not write back are refused where they enter: a setter raises
+ValueError for a number that is not finite, outside the range the input file accepts for its
+field, or made non-finite by the conversion to internal units, and keeps the old value."""
+
+import math
+
+import pytest
+
+import dadoruvudar as d
+
+NETWORK = """
+[JUNCTIONS]
+J1  100  5
+J2  90   0
+[RESERVOIRS]
+R1  150
+[TANKS]
+T1  120  5  1  20  30  0
+[PIPES]
+P1  R1  J1  1000  12  100
+P2  J1  J2  500   8   100
+[PUMPS]
+PU1  J1  T1  HEAD C1
+[VALVES]
+V1  J2  T1  6  PRV  50
+[CURVES]
+C1  1000  100
+[PATTERNS]
+PAT1  1.0  1.2
+[CONTROLS]
+LINK P2 CLOSED AT TIME 2
+[EMITTERS]
+J2  0.5
+[OPTIONS]
+UNITS LPS
+"""
+
+NOT_FINITE = [math.nan, math.inf, -math.inf]
+
+
+@pytest.fixture
+def net(write_inp):
+    p = d.project()
+    assert p.load(write_inp(NETWORK)) == 0
+    return p.network()  # keeps its project alive
+
+
+# (element, property, a value out of the reader's range or None when every finite value goes)
+PROPERTIES = [
+    (lambda n: n.node("J1"), "elevation", None),
+    (lambda n: n.node("J1"), "x", None),
+    (lambda n: n.node("J1"), "y", None),
+    (lambda n: n.node("J1"), "init_quality", -1.0),
+    (lambda n: n.node("J1"), "min_pressure", None),
+    (lambda n: n.node("J1"), "full_pressure", None),
+    (lambda n: n.node("T1"), "init_head", None),
+    (lambda n: n.node("T1"), "min_head", None),
+    (lambda n: n.node("T1"), "max_head", None),
+    (lambda n: n.node("T1"), "diameter", None),
+    (lambda n: n.node("T1"), "min_volume", None),
+    (lambda n: n.node("T1"), "bulk_coefficient", None),
+    (lambda n: n.node("T1"), "mixing_fraction", 1.5),
+    (lambda n: n.link("P1"), "length", 0.0),
+    (lambda n: n.link("P1"), "diameter", 0.0),
+    (lambda n: n.link("P1"), "roughness", -1.0),
+    (lambda n: n.link("P1"), "loss_coefficient", -0.1),
+    (lambda n: n.link("P1"), "loss_factor", -0.1),
+    (lambda n: n.link("P1"), "leak_coefficient_1", None),
+    (lambda n: n.link("P1"), "leak_coefficient_2", None),
+    (lambda n: n.link("P1"), "bulk_coefficient", None),
+    (lambda n: n.link("P1"), "wall_coefficient", None),
+    (lambda n: n.link("P1"), "mass_transfer_coefficient", None),
+    (lambda n: n.link("PU1"), "speed", -0.5),
+    (lambda n: n.link("PU1"), "cost_per_kwh", None),
+    (lambda n: n.link("V1"), "diameter", -6.0),
+    (lambda n: n.link("V1"), "loss_factor", -1.0),
+    (lambda n: n.node("J2").emitter, "flow_coefficient", None),
+    (lambda n: n.node("J2").emitter, "exponent", None),
+    (lambda n: list(n.node("J1").demands)[0], "base_demand", None),
+]
+
+
+@pytest.mark.parametrize("element, prop, out_of_range", PROPERTIES,
+                         ids=[f"{i}-{p}" for i, (_, p, _) in enumerate(PROPERTIES)])
+def test_a_setter_refuses_what_the_input_file_refuses_and_keeps_the_value(
+        net, element, prop, out_of_range):
+    target = element(net)
+    before = getattr(target, prop)
+    bad = NOT_FINITE + ([out_of_range] if out_of_range is not None else [])
+    for value in bad:
+        with pytest.raises(ValueError):
+            setattr(target, prop, value)
+        assert getattr(target, prop) == before, (prop, value)
+
+
+@pytest.mark.parametrize("element, prop", [
+    (lambda n: n.node("J1"), "elevation"),
+    (lambda n: n.node("T1"), "diameter"),
+    (lambda n: n.link("P1"), "length"),
+    (lambda n: n.node("T1"), "min_volume"),
+])
+def test_a_value_that_the_conversion_makes_infinite_is_refused(net, element, prop):
+    # 1e308 m is 3.3e308 ft, beyond the largest double; 1e308 m3 overflows likewise.
+    target = element(net)
+    before = getattr(target, prop)
+    with pytest.raises(ValueError):
+        setattr(target, prop, 1e308)
+    assert getattr(target, prop) == before
+
+
+def test_values_in_range_are_kept(net):
+    pipe = net.link("P1")
+    pipe.length = 1e-3
+    pipe.loss_coefficient = 0.0
+    assert pipe.length == pytest.approx(1e-3)
+    tank = net.node("T1")
+    tank.mixing_fraction = 1.0
+    tank.diameter = -5.0  # the reader takes any number for a tank's diameter
+    assert tank.mixing_fraction == 1.0
+
+
+def test_adding_records_refuses_values_that_are_not_finite(net):
+    j1 = net.node("J1")
+    count = len(j1.demands)
+    with pytest.raises(ValueError):
+        j1.add_demand(math.nan, None)
+    assert len(j1.demands) == count
+    with pytest.raises(ValueError):
+        j1.add_emitter(math.inf, 0.5, None)
+    with pytest.raises(ValueError):
+        j1.add_emitter(1.0, math.nan, None)
+    assert j1.emitter is None
+    pat = net.pattern("PAT1")
+    with pytest.raises(ValueError):
+        pat.add_factor(math.nan)
+    assert pat.size() == 2
+    curve = net.curve("C1")
+    for x, y in [(math.nan, 1.0), (1.0, math.inf)]:
+        with pytest.raises(ValueError):
+            curve.add_data(x, y)
+    assert curve.size() == 1
+    with pytest.raises(ValueError):
+        net.link("PU1").add_pump_curve(net, curve, math.inf)
+    with pytest.raises(ValueError):
+        net.link("PU1").add_pump_curve(net, curve, -1.0)
+
+
+def test_control_values_that_are_not_finite_or_negative_times_are_refused(net):
+    control = net.control(0)
+    text = control.to_string(net)
+    ct = d.control.control_type
+    for setting, level, time in [(math.nan, 0.0, 3600), (0.0, math.inf, 3600), (0.0, 0.0, -1)]:
+        with pytest.raises(ValueError):
+            control.set_properties(ct.ELAPSED_TIME, net.link("P2"), 2, setting, None, level,
+                                   0, time)
+    assert control.to_string(net) == text
+
+
+VO = d.options.value_option
+TO = d.options.time_option
+IO = d.options.index_option
+
+
+@pytest.mark.parametrize("option, value", [
+    (VO.SPEC_GRAVITY, math.nan),
+    (VO.DEMAND_MULTIPLIER, math.inf),
+    (VO.MINIMUM_PRESSURE, -math.inf),
+    (VO.BULK_ORDER, math.nan),
+    (VO.RELATIVE_ACCURACY, -0.001),
+    (VO.HEAD_TOLERANCE, -1.0),
+    (VO.FLOW_TOLERANCE, -1.0),
+    (VO.FLOW_CHANGE_LIMIT, -1.0),
+])
+def test_option_values_the_reader_refuses_raise(net, option, value):
+    opts = net.options
+    before = opts.query(option)
+    with pytest.raises(ValueError):
+        opts.set(option, value)
+    assert opts.query(option) == before
+
+
+def test_option_counts_and_times_the_reader_refuses_raise(net):
+    opts = net.options
+    with pytest.raises(ValueError):
+        opts.set(IO.MAX_TRIALS, 0)
+    assert opts.query(IO.MAX_TRIALS) == 100
+    with pytest.raises(ValueError):
+        opts.set(TO.TOTAL_DURATION, -1)
+    assert opts.query(TO.TOTAL_DURATION) == 0
+    opts.set(VO.RELATIVE_ACCURACY, 0.0)
+    opts.set(IO.MAX_TRIALS, 1)
+    assert opts.query(IO.MAX_TRIALS) == 1
+
+
+def test_save_refuses_what_its_reader_would_refuse_and_writes_nothing(write_inp, tmp_path):
+    p = d.project()
+    assert p.load(write_inp(NETWORK)) == 0
+    net = p.network()
+    assert net.add_link(d.link.link_type.PIPE, "NEW")
+    new = net.link("NEW")
+    new.from_node, new.to_node = net.node("J1"), net.node("J2")
+    out = tmp_path / "out.inp"
+    assert p.save(str(out)) == 206  # a pipe of length 0 would be refused on reading
+    assert not out.exists()
+    new.length, new.diameter, new.roughness = 10.0, 100.0, 100.0
+    assert p.save(str(out)) == 0
+    again = d.project()
+    assert again.load(str(out)) == 0
+    assert again.network().link("NEW").length == pytest.approx(10.0)
+
+
+def test_values_set_in_range_save_and_read_back(write_inp, tmp_path):
+    p = d.project()
+    assert p.load(write_inp(NETWORK)) == 0
+    net = p.network()
+    net.node("J1").elevation = 1e300
+    net.link("P1").loss_coefficient = 0.0
+    net.node("T1").mixing_model = d.tank.MIX2  # the fraction is read for this model only
+    net.node("T1").mixing_fraction = 1.0
+    net.options.set(VO.RELATIVE_ACCURACY, 0.001)
+    out = tmp_path / "out.inp"
+    assert p.save(str(out)) == 0
+    again = d.project()
+    assert again.load(str(out)) == 0
+    n2 = again.network()
+    assert n2.node("J1").elevation == pytest.approx(1e300, rel=1e-15)
+    assert n2.node("T1").mixing_fraction == 1.0
+    assert n2.options.query(VO.RELATIVE_ACCURACY) == pytest.approx(0.001)

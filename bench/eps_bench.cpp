@@ -31,6 +31,28 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// Bulk fill and repeated substitution, where the solver has them (an older engine built with
+// this benchmark for comparison may not); the found overload wins over the fallback.
+template <class S>
+auto fillAll(S* s, int n, int m, const double* d, const double* o, const double* b, int)
+    -> decltype(s->S::setCoefficients(n, m, d, o, b)) {
+    return s->S::setCoefficients(n, m, d, o, b);
+}
+template <class S>
+void fillAll(S* s, int n, int m, const double* d, const double* o, const double* b, long) {
+    s->S::reset();
+    for (int k = 0; k < m; ++k) s->S::addToOffDiag(k, o[k]);
+    for (int r = 0; r < n; ++r) {
+        s->S::setDiag(r, d[r]);
+        s->S::setRhs(r, b[r]);
+    }
+}
+template <class S>
+auto solveAgain(S* s, const double* b, double* x, int) -> decltype(s->S::resolve(b, x)) {
+    return s->S::resolve(b, x);
+}
+template <class S> int solveAgain(S*, const double*, double*, long) { return 0; }
+
 // Passes every call on to the simulator's own sparse solver and times its solves (factorisation
 // and substitution); each trial solves once, so the solves also count the trials. The calls
 // name the solver's class, so they are not virtual and cost what they cost without the wrapper.
@@ -51,6 +73,16 @@ public:
     void addToDiag(int row, double v) override { inner->SparspakSolver::addToDiag(row, v); }
     void addToOffDiag(int k, double v) override { inner->SparspakSolver::addToOffDiag(k, v); }
     void addToRhs(int row, double v) override { inner->SparspakSolver::addToRhs(row, v); }
+    // Not marked override: an older engine has neither.
+    void setCoefficients(int n, int m, const double* d, const double* o, const double* b) {
+        fillAll(inner, n, m, d, o, b, 0);
+    }
+    int resolve(const double* b, double* x) {
+        const Clock::time_point start = Clock::now();
+        const int done = solveAgain(inner, b, x, 0);
+        solveMs += msSince(start);
+        return done;
+    }
     int solve(int n, double* x) override {
         const Clock::time_point start = Clock::now();
         const int result = inner->SparspakSolver::solve(n, x);

@@ -15,6 +15,7 @@
 #include "Node.h"
 #include "Pipe.h"
 #include "Tank.h"
+#include "Valve.h"
 
 namespace {
 
@@ -133,10 +134,18 @@ void GGASolver::gatherElements() {
     fixedDemands = network->demandModel == nullptr ||
                    dynamic_cast<const FixedDemandModel*>(network->demandModel) != nullptr;
 
+    // An element keeps its kind for life; only adding or removing elements changes the kinds
+    // that stand at each index.
+    if (!kindsGathered || network->revision() != kindsRevision) {
+        for (int i = 0; i < nodeCount; ++i) nodeKind[i] = static_cast<uint8_t>(nodes[i]->type());
+        for (int i = 0; i < linkCount; ++i) linkType[i] = static_cast<uint8_t>(links[i]->type());
+        kindsGathered = true;
+        kindsRevision = network->revision();
+    }
+
     tanks.clear();
     for (int i = 0; i < nodeCount; ++i) {
         const Node* node = nodes[i];
-        nodeKind[i] = static_cast<uint8_t>(node->type());
         hasEmitter[i] =
             nodeKind[i] == Node::JUNCTION && static_cast<const Junction*>(node)->emitter != nullptr;
         if (nodeKind[i] == Node::TANK) tanks.push_back(i);
@@ -155,17 +164,15 @@ void GGASolver::gatherElements() {
         fromIndex[i] = link->fromNode->index;
         toIndex[i] = link->toNode->index;
         selfLoop[i] = fromIndex[i] == toIndex[i];
-        linkType[i] = static_cast<uint8_t>(link->type());
         if (linkType[i] == Link::PIPE) {
             const Pipe* pipe = static_cast<const Pipe*>(link);
             checkValve[i] = pipe->hasCheckValve;
             resistance[i] = pipe->resistance;
             minorLoss[i] = pipe->lossFactor;
-            if (pipe->canLeak()) leakingLinks.push_back(i);
+            if (pipe->Pipe::canLeak()) leakingLinks.push_back(i);
         } else if (linkType[i] == Link::VALVE) {
-            if (link->isPRV() || link->isPSV()) pressureValves.push_back(i);
-        } else if (link->canLeak()) {
-            leakingLinks.push_back(i);
+            const int32_t valveType = static_cast<const Valve*>(link)->valveType;
+            if (valveType == Valve::PRV || valveType == Valve::PSV) pressureValves.push_back(i);
         }
         flow[i] = link->flow;
         headLoss[i] = link->headLoss;
@@ -281,7 +288,7 @@ void GGASolver::setFixedGradeNodes() {
     }
 }
 
-void GGASolver::findLinkHeadLoss(int i, double q) {
+inline void GGASolver::findLinkHeadLoss(int i, double q) {
     switch (lossKind[i]) {
     case OPEN_HW_PIPE: {
         // Hazen-Williams; the power is the costly part and depends on the flow alone.
@@ -381,6 +388,7 @@ double GGASolver::findErrorNorm(double lamda) {
             x[i] = 0.0;
             continue;
         }
+        // Only a junction can be left unbalanced.
         const double hi = lamda * dh[i] + h[i];
         if (hasEmitter[i]) {
             double g = 0.0;
@@ -411,8 +419,6 @@ double GGASolver::findErrorNorm(double lamda) {
             node->actualDemand = qd;
             outflow[i] += qd;
         }
-    }
-    for (int i = 0; i < nodeCount; ++i) {
         const double xi = x[i];
         flowErrorSum += xi * xi;
         if (valveHeld[i] && std::fabs(xi) > maxHeldFlowError) maxHeldFlowError = std::fabs(xi);

@@ -67,7 +67,7 @@ private:
     void storeSolution();
     void setFixedGradeNodes();
     double findErrorNorm(double lamda);
-    void findLinkHeadLoss(int i, double q);
+    [[gnu::always_inline]] void findLinkHeadLoss(int i, double q);
     void findLeakageFlows(double lamda);
     // Returns -1 when solved, otherwise the row at which the factorisation failed.
     int findHeadChanges();
@@ -89,6 +89,8 @@ private:
     Link* const* links = nullptr;
     bool hazenWilliams = false; // the network's head-loss model, for the pipes the tables serve
     bool fixedDemands = false;  // every junction draws its full demand whatever its pressure
+    bool kindsGathered = false; // nodeKind and linkType hold the network of kindsRevision
+    uint64_t kindsRevision = 0;
 
     // Per link
     std::vector<int32_t> fromIndex;  // element index of its start node

@@ -117,11 +117,11 @@ TimedSolver* timeSolves(HydraulicSimulator& sim) {
 struct RunFigures {
     int nodes = 0;
     int links = 0;
-    int steps = 0;      // time points solved
-    long trials = 0;    // over the run
-    double openMs = 0;  // models, ordering, symbolic factorisation
-    double runMs = 0;   // the whole run, median of the repeats
-    double solveMs = 0; // of which in the linear solves, same repeat
+    int steps = 0;          // time points solved
+    long trials = 0;        // over the run
+    double openMs = 0;      // models, ordering, symbolic factorisation
+    double runMs = 0;       // the whole run, median of the repeats
+    double solveMs = 0;     // of which in the linear solves, same repeat
     int oneSecondSteps = 0; // steps of one second, the sign of a stalled clock
 };
 
@@ -423,32 +423,41 @@ void compareErrors(const std::vector<double>& oldE, const std::vector<double>& n
     }
 }
 
+// Runs one build of this program on one network in a process of its own, so that both builds
+// start alike (fresh memory, nothing cached from an earlier run).
+bool runBuild(const std::string& program, const std::string& file, const std::string& folder,
+              const char* name, Answers& a) {
+    std::remove(file.c_str());
+    const std::string command = "'" + program + "' --dump '" + file + "' '" + folder + "' " + name;
+    a = Answers();
+    return std::system(command.c_str()) == 0 && readAnswers(file, a);
+}
+
+std::string thisProgram() {
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "";
+    path[n] = '\0';
+    return path;
+}
+
 void compareNetwork(const std::string& other, const std::string& folder, const char* name,
                     int repeats) {
-    const std::string path = folder + "/" + name;
     const std::string file = "/tmp/eps_bench_answers_" + std::to_string(::getpid()) + ".bin";
-    const std::string command = "'" + other + "' --dump '" + file + "' '" + folder + "' " + name;
+    const std::string self = thisProgram();
     std::vector<double> oldMs, newMs;
     Answers oldA, newA;
-    try {
-        for (int r = 0; r < repeats; ++r) {
-            std::remove(file.c_str());
-            oldA = Answers();
-            if (std::system(command.c_str()) != 0 || !readAnswers(file, oldA)) {
-                std::printf("| %s | the other build did not run |\n", name);
-                return;
-            }
-            oldMs.push_back(oldA.runMs);
-            newA = Answers();
-            if (!answerRun(path, newA)) {
-                std::printf("| %s | not loaded |\n", name);
-                return;
-            }
-            newMs.push_back(newA.runMs);
+    for (int r = 0; r < repeats; ++r) {
+        if (!runBuild(other, file, folder, name, oldA)) {
+            std::printf("| %s | the other build did not run |\n", name);
+            return;
         }
-    } catch (HXerror& error) {
-        std::printf("| %s | error %d |\n", name, error.code);
-        return;
+        oldMs.push_back(oldA.runMs);
+        if (!runBuild(self, file, folder, name, newA)) {
+            std::printf("| %s | this build did not run |\n", name);
+            return;
+        }
+        newMs.push_back(newA.runMs);
     }
     std::remove(file.c_str());
     const double o = median(oldMs);

@@ -321,7 +321,9 @@ void measurePeriod(Network& net, Answers& a) {
 
 bool answerRun(const std::string& path, Answers& a) {
     Project project;
-    if (project.load(path) != 0) return false;
+    // A file with lines the reader refuses still runs on what it read, as a forced load allows.
+    const int loaded = project.forceLoad(path);
+    if (loaded != 0 && loaded != 200) return false;
     Network& net = *project.getNetwork();
     net.validate();
     HydraulicSimulator sim;

@@ -91,6 +91,11 @@ GGASolver::GGASolver(Network* nw, MatrixSolver* ms) : HydSolver(nw, ms) {
     diag.assign(nodes, 0.0);
     rhs.assign(nodes, 0.0);
     nodeBalance.assign(nodes, 0.0);
+    nodeLinkStart.assign(nodes + 1, 0);
+    nodeLinkFill.assign(nodes, 0);
+    nodeLinks.assign(2 * links, 0);
+    valveEnd.assign(nodes, 0);
+    valveEnds.reserve(nodes);
 
     pressureValves.reserve(links);
     tanks.reserve(nodes);
@@ -161,6 +166,9 @@ void GGASolver::gatherElements() {
     leakingLinks.clear();
     for (int i = 0; i < linkCount; ++i) {
         const Link* link = links[i];
+        // The links of each node are listed again only when some link's ends have moved.
+        if (fromIndex[i] != link->fromNode->index || toIndex[i] != link->toNode->index)
+            nodeLinksGathered = false;
         fromIndex[i] = link->fromNode->index;
         toIndex[i] = link->toNode->index;
         selfLoop[i] = fromIndex[i] == toIndex[i];
@@ -179,6 +187,22 @@ void GGASolver::gatherElements() {
         gradient[i] = link->headLossGradient;
     }
     gatherLossKinds();
+}
+
+void GGASolver::gatherNodeLinks() {
+    nodeLinksGathered = true;
+    std::fill(nodeLinkStart.begin(), nodeLinkStart.end(), 0);
+    for (int i = 0; i < linkCount; ++i) {
+        ++nodeLinkStart[fromIndex[i] + 1];
+        if (!selfLoop[i]) ++nodeLinkStart[toIndex[i] + 1];
+    }
+    for (int n = 0; n < nodeCount; ++n) nodeLinkStart[n + 1] += nodeLinkStart[n];
+    // Each node's links in ascending order, as the passes over all links meet them.
+    std::copy(nodeLinkStart.begin(), nodeLinkStart.end() - 1, nodeLinkFill.begin());
+    for (int i = 0; i < linkCount; ++i) {
+        nodeLinks[nodeLinkFill[fromIndex[i]]++] = i;
+        if (!selfLoop[i]) nodeLinks[nodeLinkFill[toIndex[i]]++] = i;
+    }
 }
 
 void GGASolver::gatherLossKinds() {
@@ -240,8 +264,8 @@ int GGASolver::solve(double timeStep, int& trials) {
                             << "  Hydraulic matrix ill-conditioned at node " << nodes[badRow]->name;
             return FAILED_ILL_CONDITIONED;
         }
-        findFlowChanges();
         settleValveFlows();
+        findFlowChanges();
         const double lamda = findStepSize();
         updateSolution(lamda);
         if (reportTrials) reportTrial(trials, lamda);
@@ -556,34 +580,42 @@ int GGASolver::findHeadChanges() {
     return -1;
 }
 
+inline double GGASolver::flowDecrease(int i) const {
+    const int n1 = fromIndex[i];
+    const int n2 = toIndex[i];
+    const double q = flow[i];
+    const double dh = (head[n1] + dH[n1]) - (head[n2] + dH[n2]);
+    double d = (headLoss[i] - dh) / gradient[i];
+    // A constant-power pump's curve is steep near zero flow; halving the flow at most keeps the
+    // next trial on the curve.
+    if (d > q && linkType[i] == Link::PUMP && links[i]->isConstHP() &&
+        links[i]->status == Link::LINK_OPEN)
+        d = q * 0.5;
+    return d;
+}
+
 void GGASolver::findFlowChanges() {
     // Links with a head-loss law: the change that the new heads ask for. The balance left at each
     // node by assembly (the old flows) moves with every change, so that it holds the new flows.
     double* const balance = nodeBalance.data();
     std::copy(xQ.begin(), xQ.end(), nodeBalance.begin());
     for (int i = 0; i < linkCount; ++i) {
-        const double g = gradient[i];
         dQ[i] = 0.0;
-        if (g == 0.0) continue;
-        const int n1 = fromIndex[i];
-        const int n2 = toIndex[i];
-        const double q = flow[i];
-        const double dh = (head[n1] + dH[n1]) - (head[n2] + dH[n2]);
-        double d = (headLoss[i] - dh) / g;
-        // A constant-power pump's curve is steep near zero flow; halving the flow at most keeps
-        // the next trial on the curve.
-        if (d > q && linkType[i] == Link::PUMP && links[i]->isConstHP() &&
-            links[i]->status == Link::LINK_OPEN)
-            d = q * 0.5;
+        if (gradient[i] == 0.0) continue;
+        const double d = flowDecrease(i);
         dQ[i] = -d;
         if (selfLoop[i]) continue;
-        balance[n1] += d;
-        balance[n2] -= d;
+        balance[fromIndex[i]] += d;
+        balance[toIndex[i]] -= d;
     }
+    findValveFlows();
+}
 
+void GGASolver::findValveFlows() {
     // Active pressure valves: the flow that balances the node each holds, with the other links'
     // flows of this same trial. A valve's own flow enters the balance of its other node, so a
     // valve upstream of another sees the downstream one's new flow when it comes later.
+    double* const balance = nodeBalance.data();
     for (int k : pressureValves) {
         if (gradient[k] != 0.0) continue;
         const int n1 = fromIndex[k];
@@ -596,7 +628,30 @@ void GGASolver::findFlowChanges() {
     }
 }
 
+// The balances of the valves' end nodes alone, as findFlowChanges leaves them, link by link in
+// the same order: a re-solve needs no pass over the other links.
+void GGASolver::findValveEndBalances() {
+    double* const balance = nodeBalance.data();
+    for (int n : valveEnds) {
+        double b = xQ[n];
+        for (int j = nodeLinkStart[n]; j < nodeLinkStart[n + 1]; ++j) {
+            const int i = nodeLinks[j];
+            if (gradient[i] == 0.0 || selfLoop[i]) continue;
+            const double d = flowDecrease(i);
+            if (fromIndex[i] == n)
+                b += d;
+            else
+                b -= d;
+        }
+        balance[n] = b;
+    }
+    findValveFlows();
+}
+
 void GGASolver::settleValveFlows() {
+    findValveEnds();
+    if (valveEnds.empty()) return;
+    findValveEndBalances();
     for (int pass = 0; pass < MAX_VALVE_PASSES; ++pass) {
         double largest = 0.0;
         for (int k : pressureValves) {
@@ -605,7 +660,7 @@ void GGASolver::settleValveFlows() {
             if (fixedGrade[other]) continue;
             largest = std::max(largest, std::fabs(flow[k] + dQ[k] - valveFlow[k]));
         }
-        if (largest <= VALVE_FLOW_TOLERANCE) return;
+        if (largest <= VALVE_FLOW_TOLERANCE) break;
         for (int k : pressureValves) {
             if (gradient[k] != 0.0) continue;
             const bool prv = links[k]->isPRV();
@@ -616,9 +671,24 @@ void GGASolver::settleValveFlows() {
             rhs[other] += prv ? valveFlow[k] - newFlow : newFlow - valveFlow[k];
             valveFlow[k] = newFlow;
         }
-        if (!matrixSolver->resolve(rhs.data(), dH.data())) return;
+        if (!matrixSolver->resolve(rhs.data(), dH.data())) break;
         for (int i = 0; i < nodeCount; ++i) dH[i] -= head[i];
-        findFlowChanges();
+        findValveEndBalances();
+    }
+    for (int n : valveEnds) valveEnd[n] = 0;
+}
+
+void GGASolver::findValveEnds() {
+    valveEnds.clear();
+    if (pressureValves.empty()) return;
+    if (!nodeLinksGathered) gatherNodeLinks();
+    for (int k : pressureValves) {
+        if (gradient[k] != 0.0) continue;
+        for (int n : {fromIndex[k], toIndex[k]}) {
+            if (valveEnd[n]) continue;
+            valveEnd[n] = 1;
+            valveEnds.push_back(n);
+        }
     }
 }
 

@@ -71,7 +71,16 @@ private:
     void findLeakageFlows(double lamda);
     // Returns -1 when solved, otherwise the row at which the factorisation failed.
     int findHeadChanges();
+    // The links joined to each node, for the balances of the valves' end nodes; listed again
+    // when link ends move.
+    void gatherNodeLinks();
     void findFlowChanges();
+    // How much a link's flow falls in this trial (the negative of its change).
+    double flowDecrease(int i) const;
+    void findValveFlows();
+    void findValveEndBalances();
+    // The end nodes of every active pressure valve, into valveEnds.
+    void findValveEnds();
     // Solves again, on the same factor, until the flow each active pressure valve was given in
     // the equations of its other node is the flow that balances the node it holds.
     void settleValveFlows();
@@ -127,6 +136,12 @@ private:
     std::vector<double> diag;            // matrix diagonal of the node's row
     std::vector<double> rhs;             // right-hand side of the node's row
     std::vector<double> nodeBalance;     // cfs, inflow minus outflow with the trial's new flows
+    bool nodeLinksGathered = false;      // nodeLinks holds the present link ends
+    std::vector<int32_t> nodeLinkStart;  // node n's links are nodeLinks[start[n] .. start[n+1])
+    std::vector<int32_t> nodeLinkFill;
+    std::vector<int32_t> nodeLinks;
+    std::vector<uint8_t> valveEnd;  // 1 for a node in valveEnds
+    std::vector<int32_t> valveEnds; // end nodes of the valves being settled in this trial
 
     std::vector<int32_t> pressureValves; // links that are PRVs or PSVs
     std::vector<int32_t> tanks;          // nodes that are tanks

@@ -6,11 +6,18 @@
 //
 // Usage: eps_bench [networks folder [network file]]   (default ../shared/networks, all; the
 // week-long tanks-week.inp is read from the repro folder beside the networks folder)
+//        eps_bench --compare OTHER folder [network]   this engine against another build of this
+//                                                     same program (an older engine), alternating
+//        eps_bench --dump FILE folder network         one run's answers, for --compare
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "Errors.h"
@@ -22,6 +29,7 @@
 #include "Project.h"
 #include "Reservoir.h"
 #include "SparspakSolver.h"
+#include "Valve.h"
 
 namespace {
 
@@ -30,6 +38,28 @@ using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
+
+// Bulk fill and repeated substitution, where the solver has them (an older engine built with
+// this benchmark for comparison may not); the found overload wins over the fallback.
+template <class S>
+auto fillAll(S* s, int n, int m, const double* d, const double* o, const double* b, int)
+    -> decltype(s->S::setCoefficients(n, m, d, o, b)) {
+    return s->S::setCoefficients(n, m, d, o, b);
+}
+template <class S>
+void fillAll(S* s, int n, int m, const double* d, const double* o, const double* b, long) {
+    s->S::reset();
+    for (int k = 0; k < m; ++k) s->S::addToOffDiag(k, o[k]);
+    for (int r = 0; r < n; ++r) {
+        s->S::setDiag(r, d[r]);
+        s->S::setRhs(r, b[r]);
+    }
+}
+template <class S>
+auto solveAgain(S* s, const double* b, double* x, int) -> decltype(s->S::resolve(b, x)) {
+    return s->S::resolve(b, x);
+}
+template <class S> int solveAgain(S*, const double*, double*, long) { return 0; }
 
 // Passes every call on to the simulator's own sparse solver and times its solves (factorisation
 // and substitution); each trial solves once, so the solves also count the trials. The calls
@@ -51,6 +81,16 @@ public:
     void addToDiag(int row, double v) override { inner->SparspakSolver::addToDiag(row, v); }
     void addToOffDiag(int k, double v) override { inner->SparspakSolver::addToOffDiag(k, v); }
     void addToRhs(int row, double v) override { inner->SparspakSolver::addToRhs(row, v); }
+    // Not marked override: an older engine has neither.
+    void setCoefficients(int n, int m, const double* d, const double* o, const double* b) {
+        fillAll(inner, n, m, d, o, b, 0);
+    }
+    int resolve(const double* b, double* x) {
+        const Clock::time_point start = Clock::now();
+        const int done = solveAgain(inner, b, x, 0);
+        solveMs += msSince(start);
+        return done;
+    }
     int solve(int n, double* x) override {
         const Clock::time_point start = Clock::now();
         const int result = inner->SparspakSolver::solve(n, x);
@@ -77,11 +117,11 @@ TimedSolver* timeSolves(HydraulicSimulator& sim) {
 struct RunFigures {
     int nodes = 0;
     int links = 0;
-    int steps = 0;      // time points solved
-    long trials = 0;    // over the run
-    double openMs = 0;  // models, ordering, symbolic factorisation
-    double runMs = 0;   // the whole run, median of the repeats
-    double solveMs = 0; // of which in the linear solves, same repeat
+    int steps = 0;          // time points solved
+    long trials = 0;        // over the run
+    double openMs = 0;      // models, ordering, symbolic factorisation
+    double runMs = 0;       // the whole run, median of the repeats
+    double solveMs = 0;     // of which in the linear solves, same repeat
     int oneSecondSteps = 0; // steps of one second, the sign of a stalled clock
 };
 
@@ -218,9 +258,268 @@ void runGrid(int n) {
     print(name.c_str(), f);
 }
 
+// ---------------------------------------------------------------------------------------------
+// One run's answers, for setting one engine against another
+
+// What a run leaves at every reporting period, and its cost.
+struct Answers {
+    double runMs = 0.0; // solving and advancing only, the checks below not included
+    long trials = 0;
+    int steps = 0;
+    int nodes = 0;
+    int links = 0;
+    std::vector<int> times;         // every time point solved, s
+    std::vector<int> periods;       // the reporting times, s
+    std::vector<double> heads;      // ft, nodes of each period in turn
+    std::vector<double> flows;      // cfs, links of each period in turn
+    std::vector<int> statuses;      // of each pump and valve, each period in turn
+    std::vector<double> continuity; // cfs, the largest junction imbalance of each period
+    std::vector<double> lawError;   // ft, the largest departure from a head-loss law
+    std::vector<double> heldError;  // cfs, the largest imbalance at a node a valve holds
+};
+
+// Inflow minus outflow at every junction, and the largest departure of a link from its
+// head-loss law (pressure valves that are active take any head; the links' own head-loss values
+// are put back afterwards).
+void measurePeriod(Network& net, Answers& a) {
+    std::vector<double> balance(net.count(Element::NODE), 0.0);
+    double law = 0.0;
+    for (Link* link : net.links()) {
+        balance[link->fromNode->index] -= link->flow;
+        balance[link->toNode->index] += link->flow;
+        const double h = link->headLoss;
+        const double g = link->headLossGradient;
+        link->findHeadLoss(&net, link->flow);
+        if (link->headLossGradient != 0.0) {
+            const double drop = link->fromNode->head - link->toNode->head;
+            law = std::max(law, std::fabs(drop - link->headLoss));
+        }
+        link->headLoss = h;
+        link->headLossGradient = g;
+    }
+    double worst = 0.0;
+    double held = 0.0;
+    for (Node* node : net.nodes()) {
+        if (node->type() != Node::JUNCTION) continue;
+        worst = std::max(worst, std::fabs(balance[node->index] - node->outflow));
+    }
+    for (Link* link : net.links()) {
+        if (link->type() != Link::VALVE || link->status != Link::VALVE_ACTIVE) continue;
+        const Node* node = link->isPRV() ? link->toNode : link->isPSV() ? link->fromNode : nullptr;
+        if (node && node->type() == Node::JUNCTION)
+            held = std::max(held, std::fabs(balance[node->index] - node->outflow));
+    }
+    a.continuity.push_back(worst);
+    a.lawError.push_back(law);
+    a.heldError.push_back(held);
+    for (Node* node : net.nodes()) a.heads.push_back(node->head);
+    for (Link* link : net.links()) {
+        a.flows.push_back(link->flow);
+        if (link->type() != Link::PIPE) a.statuses.push_back(link->status);
+    }
+}
+
+bool answerRun(const std::string& path, Answers& a) {
+    Project project;
+    // A file with lines the reader refuses still runs on what it read, as a forced load allows.
+    const int loaded = project.forceLoad(path);
+    if (loaded != 0 && loaded != 200) return false;
+    Network& net = *project.getNetwork();
+    net.validate();
+    HydraulicSimulator sim;
+    sim.open(&net);
+    TimedSolver* timed = timeSolves(sim);
+    net.options.setIndexOption(Options::REPORT_STATUS, 0);
+    a.nodes = net.count(Element::NODE);
+    a.links = net.count(Element::LINK);
+    const int reportStep = net.option(Options::REPORT_STEP) > 0 ? net.option(Options::REPORT_STEP)
+                                                                : net.option(Options::HYD_STEP);
+    double ms = 0.0;
+    Clock::time_point start = Clock::now();
+    sim.init(true);
+    int tstep = 0;
+    do {
+        int t = 0;
+        sim.solve(&t);
+        ms += msSince(start);
+        a.times.push_back(t);
+        if (reportStep > 0 && t % reportStep == 0) {
+            a.periods.push_back(t);
+            measurePeriod(net, a);
+        }
+        start = Clock::now();
+        sim.advance(&tstep);
+    } while (tstep > 0);
+    ms += msSince(start);
+    a.runMs = ms;
+    a.trials = timed->solves;
+    a.steps = static_cast<int>(a.times.size());
+    return true;
+}
+
+template <class T> void put(std::ofstream& out, const std::vector<T>& v) {
+    const long n = static_cast<long>(v.size());
+    out.write(reinterpret_cast<const char*>(&n), sizeof n);
+    out.write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(n * sizeof(T)));
+}
+template <class T> void get(std::ifstream& in, std::vector<T>& v) {
+    long n = 0;
+    in.read(reinterpret_cast<char*>(&n), sizeof n);
+    v.resize(static_cast<size_t>(std::max(n, 0L)));
+    in.read(reinterpret_cast<char*>(v.data()), static_cast<std::streamsize>(v.size() * sizeof(T)));
+}
+
+void writeAnswers(const std::string& file, const Answers& a) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&a.runMs), sizeof a.runMs);
+    out.write(reinterpret_cast<const char*>(&a.trials), sizeof a.trials);
+    put(out, a.times);
+    put(out, a.periods);
+    put(out, a.heads);
+    put(out, a.flows);
+    put(out, a.statuses);
+    put(out, a.continuity);
+    put(out, a.lawError);
+    put(out, a.heldError);
+}
+
+bool readAnswers(const std::string& file, Answers& a) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    in.read(reinterpret_cast<char*>(&a.runMs), sizeof a.runMs);
+    in.read(reinterpret_cast<char*>(&a.trials), sizeof a.trials);
+    get(in, a.times);
+    get(in, a.periods);
+    get(in, a.heads);
+    get(in, a.flows);
+    get(in, a.statuses);
+    get(in, a.continuity);
+    get(in, a.lawError);
+    get(in, a.heldError);
+    a.steps = static_cast<int>(a.times.size());
+    return static_cast<bool>(in);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+double largestDifference(const std::vector<double>& x, const std::vector<double>& y) {
+    double d = 0.0;
+    for (size_t i = 0; i < x.size() && i < y.size(); ++i) d = std::max(d, std::fabs(x[i] - y[i]));
+    return d;
+}
+
+// Each period's largest error of the new answer against the old one's: the periods where it is
+// larger, and by how much at most.
+void compareErrors(const std::vector<double>& oldE, const std::vector<double>& newE, int& larger,
+                   double& byMost) {
+    larger = 0;
+    byMost = 0.0;
+    for (size_t i = 0; i < oldE.size() && i < newE.size(); ++i) {
+        if (newE[i] > oldE[i]) {
+            ++larger;
+            byMost = std::max(byMost, newE[i] - oldE[i]);
+        }
+    }
+}
+
+// Runs one build of this program on one network in a process of its own, so that both builds
+// start alike (fresh memory, nothing cached from an earlier run).
+bool runBuild(const std::string& program, const std::string& file, const std::string& folder,
+              const char* name, Answers& a) {
+    std::remove(file.c_str());
+    const std::string command = "'" + program + "' --dump '" + file + "' '" + folder + "' " + name;
+    a = Answers();
+    return std::system(command.c_str()) == 0 && readAnswers(file, a);
+}
+
+std::string thisProgram() {
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "";
+    path[n] = '\0';
+    return path;
+}
+
+void compareNetwork(const std::string& other, const std::string& folder, const char* name,
+                    int repeats) {
+    const std::string file = "/tmp/eps_bench_answers_" + std::to_string(::getpid()) + ".bin";
+    const std::string self = thisProgram();
+    std::vector<double> oldMs, newMs;
+    Answers oldA, newA;
+    for (int r = 0; r < repeats; ++r) {
+        if (!runBuild(other, file, folder, name, oldA)) {
+            std::printf("| %s | the other build did not run |\n", name);
+            return;
+        }
+        oldMs.push_back(oldA.runMs);
+        if (!runBuild(self, file, folder, name, newA)) {
+            std::printf("| %s | this build did not run |\n", name);
+            return;
+        }
+        newMs.push_back(newA.runMs);
+    }
+    std::remove(file.c_str());
+    const double o = median(oldMs);
+    const double n = median(newMs);
+    const double oldSteps = std::max(oldA.steps, 1);
+    const double newSteps = std::max(newA.steps, 1);
+    int contLarger = 0, lawLarger = 0;
+    double contBy = 0.0, lawBy = 0.0;
+    compareErrors(oldA.continuity, newA.continuity, contLarger, contBy);
+    compareErrors(oldA.lawError, newA.lawError, lawLarger, lawBy);
+    const bool sameTimes = oldA.times == newA.times;
+    const bool sameStatuses = oldA.statuses == newA.statuses;
+    const double heldOld = oldA.heldError.empty()
+                               ? 0.0
+                               : *std::max_element(oldA.heldError.begin(), oldA.heldError.end());
+    const double heldNew = newA.heldError.empty()
+                               ? 0.0
+                               : *std::max_element(newA.heldError.begin(), newA.heldError.end());
+    std::printf("| %s | %.1f | %.1f | %.2f | %.2f | %.2f | %.1f | %.1f | %s | %s | %.1e | %.1e | "
+                "%d (%.1e) | %d (%.1e) | %.1e / %.1e |\n",
+                name, o, n, o / std::max(n, 1e-9), oldA.trials / oldSteps, newA.trials / newSteps,
+                o * 1000.0 / std::max(oldA.trials, 1L), n * 1000.0 / std::max(newA.trials, 1L),
+                sameTimes ? "same" : "differ", sameStatuses ? "same" : "differ",
+                largestDifference(oldA.heads, newA.heads),
+                largestDifference(oldA.flows, newA.flows), contLarger, contBy, lawLarger, lawBy,
+                heldOld, heldNew);
+    std::fflush(stdout);
+}
+
+int compareMain(const std::string& other, const std::string& folder, const char* only) {
+    const char* names[] = {"l-town.inp", "c-town.inp", "hanoi.inp",    "modena.inp",
+                           "ky4.inp",    "bwsn1.inp",  "richmond.inp", "anytown.inp"};
+    std::printf("| network | old ms | new ms | speed-up | old trials/step | new trials/step | "
+                "old us/trial | new us/trial | time points | pump and valve statuses | "
+                "largest head difference ft | largest flow difference cfs | periods with a larger "
+                "imbalance (by cfs) | periods with a larger head-loss error (by ft) | "
+                "held-node imbalance old / new cfs |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    for (const char* name : names) {
+        if (only && std::string(only) != name) continue;
+        compareNetwork(other, folder, name, 7);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 5 && std::string(argv[1]) == "--dump") {
+        Answers a;
+        try {
+            if (!answerRun(std::string(argv[3]) + "/" + argv[4], a)) return 1;
+        } catch (HXerror& error) {
+            return 2;
+        }
+        writeAnswers(argv[2], a);
+        return 0;
+    }
+    if (argc >= 4 && std::string(argv[1]) == "--compare")
+        return compareMain(argv[2], argv[3], argc > 4 ? argv[4] : nullptr);
     const std::string folder = argc > 1 ? argv[1] : "../shared/networks";
     const char* names[] = {"hanoi.inp",  "anytown.inp", "bwsn1.inp",    "modena.inp",
                            "c-town.inp", "l-town.inp",  "richmond.inp", "ky4.inp"};

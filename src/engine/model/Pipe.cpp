@@ -10,8 +10,10 @@ Pipe::Pipe(const std::string& name) : Link(name) {}
 
 namespace {
 
+// Read at every reporting time for every pipe's setting: the option text is compared where it
+// stands, not copied.
 bool isDarcyWeisbach(const Network* network) {
-    return network->option(Options::HEADLOSS_MODEL) == "D-W";
+    return network->options.stringOptions[Options::HEADLOSS_MODEL] == "D-W";
 }
 
 HeadLossModel* headLossModelOf(Network* network) {

@@ -1,5 +1,7 @@
 #include "EpsResultStore.h"
 
+#include <algorithm>
+
 #include "Link.h"
 #include "Network.h"
 #include "Node.h"
@@ -15,6 +17,10 @@ constexpr double US_ENERGY_FACTOR = 37.13350162236269;
 
 // What the CONCEN factor always is: internal concentration to mg/L.
 constexpr double LINK_QUALITY_FACTOR = 0.0353145;
+
+// Beyond this many periods the lists grow as they are filled: a long run at a short reporting
+// step should not claim its memory before it has produced anything.
+constexpr int64_t MAX_RESERVED_PERIODS = 1 << 16;
 
 } // namespace
 
@@ -32,6 +38,27 @@ void EpsResultStore::indexElements() {
         if (link->type() == Link::PUMP)
             pumpIndexes.push_back(link->index);
     }
+    reservePeriods();
+}
+
+void EpsResultStore::reservePeriods() {
+    // A period falls at every multiple of the reporting step (the hydraulic step without one)
+    // from 0 to the duration. Room for them all is made once, so that recording a period copies
+    // the results and moves nothing; a run that ends early has asked for a little too much.
+    const int64_t step = network->option(Options::REPORT_STEP) > 0
+                             ? network->option(Options::REPORT_STEP)
+                             : network->option(Options::HYD_STEP);
+    const int64_t duration = std::max(network->option(Options::TOTAL_DURATION), 0);
+    if (step <= 0)
+        return;
+    const std::size_t periods =
+        static_cast<std::size_t>(std::min<int64_t>(duration / step + 1, MAX_RESERVED_PERIODS));
+    nodeResults.reserve(periods);
+    linkResults.reserve(periods);
+    for (Node *node : network->nodes())
+        node->results.reserve(periods);
+    for (Link *link : network->links())
+        link->results.reserve(periods);
 }
 
 void EpsResultStore::recordPeriod() {

@@ -68,6 +68,8 @@ public:
     std::vector<int64_t> pumpIndexes;                    // link indexes of the pumps
 
 private:
+    // Makes room for every period the run will record.
+    void reservePeriods();
     void recordNodes();
     void recordLinks();
 

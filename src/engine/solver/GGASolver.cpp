@@ -5,12 +5,17 @@
 #include <limits>
 
 #include "Control.h"
+#include "DemandModel.h"
 #include "Errors.h"
+#include "HeadLossModel.h"
+#include "Junction.h"
 #include "Link.h"
 #include "MatrixSolver.h"
 #include "Network.h"
 #include "Node.h"
+#include "Pipe.h"
 #include "Tank.h"
+#include "Valve.h"
 
 namespace {
 
@@ -21,10 +26,19 @@ constexpr double DEFAULT_HEAD_TOLERANCE = 0.005;
 constexpr double CLOSED_FLOW = 1e-6;
 // cfs; the most a closed link may carry in a balanced solution (1e4 ft across its resistance)
 constexpr double MAX_CLOSED_LINK_FLOW = 1e-4;
-// A pressure valve's flow is found from the balance of the node it holds as that balance stood
-// before the trial's other flow changes, so it lags them by one trial. Whatever limits the
-// convergence test uses, the trials go on until those nodes balance to this much (cfs): the
-// floor that closed links' own flows set.
+// s/ft^2, the gradient of a closed link's head-loss line
+constexpr double CLOSED_GRADIENT = 1e8;
+// s/ft^2, the least gradient of a friction law, so that no trial divides by zero
+constexpr double MIN_GRADIENT = 1e-6;
+constexpr double HW_EXPONENT = 1.852;
+// An active pressure valve's flow follows from the balance of the node it holds, which moves
+// with the flows of the links around that node; the valve's other node sees the valve's flow
+// through its own equation. A few solves on the trial's factor bring the two within this much
+// (cfs) of each other, so that both nodes balance in the same trial.
+constexpr double VALVE_FLOW_TOLERANCE = 1e-9;
+constexpr int MAX_VALVE_PASSES = 8;
+// Whatever limits the convergence test uses, the trials go on until every node that an active
+// pressure valve holds balances to this much (cfs): the floor that closed links' own flows set.
 constexpr double HELD_NODE_TOLERANCE = 1e-6;
 
 } // namespace
@@ -42,17 +56,50 @@ GGASolver::GGASolver(Network* nw, MatrixSolver* ms) : HydSolver(nw, ms) {
     maxTrials = network->option(Options::MAX_TRIALS);
     reportTrials = network->option(Options::REPORT_TRIALS) != 0;
 
-    dH.assign(nodeCount, 0.0);
-    dQ.assign(linkCount, 0.0);
-    xQ.assign(nodeCount, 0.0);
-    fromIndex.assign(linkCount, 0);
-    toIndex.assign(linkCount, 0);
-    nodeKind.assign(nodeCount, Node::JUNCTION);
-    selfLoop.assign(linkCount, 0);
-    valveHeld.assign(nodeCount, 0);
-    pressureValves.reserve(linkCount);
-    tanks.reserve(nodeCount);
-    leakingLinks.reserve(linkCount);
+    const auto links = static_cast<std::size_t>(linkCount);
+    const auto nodes = static_cast<std::size_t>(nodeCount);
+    dH.assign(nodes, 0.0);
+    dQ.assign(links, 0.0);
+    xQ.assign(nodes, 0.0);
+
+    fromIndex.assign(links, 0);
+    toIndex.assign(links, 0);
+    selfLoop.assign(links, 0);
+    linkType.assign(links, Link::PIPE);
+    lossKind.assign(links, LINK_OPERATION);
+    checkValve.assign(links, 0);
+    resistance.assign(links, 0.0);
+    minorLoss.assign(links, 0.0);
+    flow.assign(links, 0.0);
+    headLoss.assign(links, 0.0);
+    gradient.assign(links, 0.0);
+    frictionFlow.assign(links, -1.0);
+    frictionPower.assign(links, 0.0);
+    offDiag.assign(links, 0.0);
+    valveFlow.assign(links, 0.0);
+
+    nodeKind.assign(nodes, Node::JUNCTION);
+    hasEmitter.assign(nodes, 0);
+    fixedGrade.assign(nodes, 0);
+    valveHeld.assign(nodes, 0);
+    head.assign(nodes, 0.0);
+    elevation.assign(nodes, 0.0);
+    fullDemand.assign(nodes, 0.0);
+    actualDemand.assign(nodes, 0.0);
+    outflow.assign(nodes, 0.0);
+    outflowGradient.assign(nodes, 0.0);
+    diag.assign(nodes, 0.0);
+    rhs.assign(nodes, 0.0);
+    nodeBalance.assign(nodes, 0.0);
+    nodeLinkStart.assign(nodes + 1, 0);
+    nodeLinkFill.assign(nodes, 0);
+    nodeLinks.assign(2 * links, 0);
+    valveEnd.assign(nodes, 0);
+    valveEnds.reserve(nodes);
+
+    pressureValves.reserve(links);
+    tanks.reserve(nodes);
+    leakingLinks.reserve(links);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -88,21 +135,104 @@ void GGASolver::gatherElements() {
         throw SystemError(SystemError::HYDRAULIC_SOLVER_NOT_OPENED);
     nodes = network->nodes().data();
     links = network->links().data();
+    hazenWilliams = dynamic_cast<const HW_HeadLossModel*>(network->headLossModel) != nullptr;
+    fixedDemands = network->demandModel == nullptr ||
+                   dynamic_cast<const FixedDemandModel*>(network->demandModel) != nullptr;
+
+    // An element keeps its kind for life; only adding or removing elements changes the kinds
+    // that stand at each index.
+    if (!kindsGathered || network->revision() != kindsRevision) {
+        for (int i = 0; i < nodeCount; ++i) nodeKind[i] = static_cast<uint8_t>(nodes[i]->type());
+        for (int i = 0; i < linkCount; ++i) linkType[i] = static_cast<uint8_t>(links[i]->type());
+        kindsGathered = true;
+        kindsRevision = network->revision();
+    }
 
     tanks.clear();
     for (int i = 0; i < nodeCount; ++i) {
-        nodeKind[i] = static_cast<uint8_t>(nodes[i]->type());
+        const Node* node = nodes[i];
+        hasEmitter[i] =
+            nodeKind[i] == Node::JUNCTION && static_cast<const Junction*>(node)->emitter != nullptr;
         if (nodeKind[i] == Node::TANK) tanks.push_back(i);
+        fixedGrade[i] = node->fixedGrade;
+        head[i] = node->head;
+        elevation[i] = node->elevation;
+        fullDemand[i] = node->fullDemand;
+        actualDemand[i] = node->actualDemand;
+        outflow[i] = node->outflow;
+        outflowGradient[i] = node->outflowGradient;
     }
     pressureValves.clear();
     leakingLinks.clear();
     for (int i = 0; i < linkCount; ++i) {
         const Link* link = links[i];
+        // The links of each node are listed again only when some link's ends have moved.
+        if (fromIndex[i] != link->fromNode->index || toIndex[i] != link->toNode->index)
+            nodeLinksGathered = false;
         fromIndex[i] = link->fromNode->index;
         toIndex[i] = link->toNode->index;
         selfLoop[i] = fromIndex[i] == toIndex[i];
-        if (link->isPRV() || link->isPSV()) pressureValves.push_back(i);
-        if (link->canLeak()) leakingLinks.push_back(i);
+        if (linkType[i] == Link::PIPE) {
+            const Pipe* pipe = static_cast<const Pipe*>(link);
+            checkValve[i] = pipe->hasCheckValve;
+            resistance[i] = pipe->resistance;
+            minorLoss[i] = pipe->lossFactor;
+            if (pipe->Pipe::canLeak()) leakingLinks.push_back(i);
+        } else if (linkType[i] == Link::VALVE) {
+            const int32_t valveType = static_cast<const Valve*>(link)->valveType;
+            if (valveType == Valve::PRV || valveType == Valve::PSV) pressureValves.push_back(i);
+        }
+        flow[i] = link->flow;
+        headLoss[i] = link->headLoss;
+        gradient[i] = link->headLossGradient;
+    }
+    gatherLossKinds();
+}
+
+void GGASolver::gatherNodeLinks() {
+    nodeLinksGathered = true;
+    std::fill(nodeLinkStart.begin(), nodeLinkStart.end(), 0);
+    for (int i = 0; i < linkCount; ++i) {
+        ++nodeLinkStart[fromIndex[i] + 1];
+        if (!selfLoop[i]) ++nodeLinkStart[toIndex[i] + 1];
+    }
+    for (int n = 0; n < nodeCount; ++n) nodeLinkStart[n + 1] += nodeLinkStart[n];
+    // Each node's links in ascending order, as the passes over all links meet them.
+    std::copy(nodeLinkStart.begin(), nodeLinkStart.end() - 1, nodeLinkFill.begin());
+    for (int i = 0; i < linkCount; ++i) {
+        nodeLinks[nodeLinkFill[fromIndex[i]]++] = i;
+        if (!selfLoop[i]) nodeLinks[nodeLinkFill[toIndex[i]]++] = i;
+    }
+}
+
+void GGASolver::gatherLossKinds() {
+    for (int i = 0; i < linkCount; ++i) {
+        if (linkType[i] != Link::PIPE) {
+            lossKind[i] = LINK_OPERATION;
+            continue;
+        }
+        const int32_t status = links[i]->status;
+        if (status == Link::LINK_CLOSED || status == Link::TEMP_CLOSED)
+            lossKind[i] = CLOSED_PIPE;
+        else
+            lossKind[i] = hazenWilliams ? OPEN_HW_PIPE : LINK_OPERATION;
+    }
+}
+
+void GGASolver::storeSolution() {
+    for (int i = 0; i < nodeCount; ++i) {
+        Node* node = nodes[i];
+        node->head = head[i];
+        node->fixedGrade = fixedGrade[i] != 0;
+        node->outflow = outflow[i];
+        node->outflowGradient = outflowGradient[i];
+        node->actualDemand = actualDemand[i];
+    }
+    for (int i = 0; i < linkCount; ++i) {
+        Link* link = links[i];
+        link->flow = flow[i];
+        link->headLoss = headLoss[i];
+        link->headLossGradient = gradient[i];
     }
 }
 
@@ -129,10 +259,12 @@ int GGASolver::solve(double timeStep, int& trials) {
 
         const int badRow = findHeadChanges();
         if (badRow >= 0) {
+            storeSolution();
             network->msgLog << "\n"
                             << "  Hydraulic matrix ill-conditioned at node " << nodes[badRow]->name;
             return FAILED_ILL_CONDITIONED;
         }
+        settleValveFlows();
         findFlowChanges();
         const double lamda = findStepSize();
         updateSolution(lamda);
@@ -140,12 +272,17 @@ int GGASolver::solve(double timeStep, int& trials) {
 
         statusChanged = false;
         if (hasConverged()) {
+            // The status rules and pressure controls read and change the elements themselves.
+            storeSolution();
             statusChanged = linksChangedStatus();
             if (!statusChanged)
                 return closedLinksCarryNoFlow() ? SUCCESSFUL : FAILED_NO_CONVERGENCE;
+            for (int i = 0; i < linkCount; ++i) flow[i] = links[i]->flow;
+            gatherLossKinds();
         }
         ++trials;
     }
+    storeSolution();
     return FAILED_NO_CONVERGENCE;
 }
 
@@ -155,7 +292,7 @@ void GGASolver::setFixedGradeNodes() {
     // demand-reduction re-solves start from the nodes the last solve left fixed.
     for (int i = 0; i < nodeCount; ++i) {
         if (!valveHeld[i]) continue;
-        nodes[i]->fixedGrade = false;
+        fixedGrade[i] = 0;
         valveHeld[i] = 0;
     }
     for (int k : pressureValves) {
@@ -163,16 +300,57 @@ void GGASolver::setFixedGradeNodes() {
         if (link->status != Link::VALVE_ACTIVE) continue;
         const int n = link->isPRV() ? toIndex[k] : fromIndex[k];
         if (nodeKind[n] != Node::JUNCTION) continue;
-        Node* node = nodes[n];
-        node->fixedGrade = true;
-        node->head = link->setting + node->elevation;
+        fixedGrade[n] = 1;
+        head[n] = link->setting + elevation[n];
         valveHeld[n] = 1;
     }
 
     // With a step behind it a tank's level follows its inflow; at the start of a run, or with
     // no time weight, it stays where the simulator put it.
     if (theta > 0.0 && tstep > 0.0) {
-        for (int i : tanks) nodes[i]->fixedGrade = false;
+        for (int i : tanks) fixedGrade[i] = 0;
+    }
+}
+
+inline void GGASolver::findLinkHeadLoss(int i, double q) {
+    switch (lossKind[i]) {
+    case OPEN_HW_PIPE: {
+        // Hazen-Williams; the power is the costly part and depends on the flow alone.
+        const double a = std::fabs(q);
+        if (a != frictionFlow[i]) {
+            frictionFlow[i] = a;
+            frictionPower[i] = std::pow(a, 0.8520000000000001);
+        }
+        double g = resistance[i] * HW_EXPONENT * frictionPower[i];
+        double h = 0.0;
+        if (g < MIN_GRADIENT) {
+            g = MIN_GRADIENT;
+            h = a * MIN_GRADIENT;
+        } else {
+            h = g * a / HW_EXPONENT;
+        }
+        const double m = minorLoss[i];
+        if (m > 0.0) {
+            h += m * a * a;
+            g += 2.0 * m * a;
+        }
+        if (q < 0.0) h = -h;
+        if (checkValve[i]) HeadLossModel::addCheckValvePenalty(q, h, g);
+        headLoss[i] = h;
+        gradient[i] = g;
+        break;
+    }
+    case CLOSED_PIPE:
+        gradient[i] = CLOSED_GRADIENT;
+        headLoss[i] = CLOSED_GRADIENT * q;
+        break;
+    default: {
+        Link* link = links[i];
+        link->findHeadLoss(network, q);
+        headLoss[i] = link->headLoss;
+        gradient[i] = link->headLossGradient;
+        break;
+    }
     }
 }
 
@@ -183,20 +361,24 @@ double GGASolver::findErrorNorm(double lamda) {
     maxHeadErrorLink = -1;
     maxFlowErrorNode = -1;
     maxFlowChangeLink = linkCount > 0 ? 0 : -1;
+    double* const x = xQ.data();
     std::fill(xQ.begin(), xQ.end(), 0.0);
 
     // Links: flow balance contributions and departures from the head-loss law.
+    const int32_t* const from = fromIndex.data();
+    const int32_t* const to = toIndex.data();
+    const double* const h = head.data();
+    const double* const dh = dH.data();
     double headErrorSum = 0.0;
     double flowChangeSum = 0.0;
     double flowSum = 0.0;
     for (int i = 0; i < linkCount; ++i) {
-        Link* link = links[i];
-        const int n1 = fromIndex[i];
-        const int n2 = toIndex[i];
+        const int n1 = from[i];
+        const int n2 = to[i];
         const double dq = lamda * dQ[i];
-        const double q = link->flow + dq;
-        xQ[n1] -= q;
-        xQ[n2] += q;
+        const double q = flow[i] + dq;
+        x[n1] -= q;
+        x[n2] += q;
         const double absDq = std::fabs(dq);
         if (absDq > maxFlowChange) {
             maxFlowChange = absDq;
@@ -205,11 +387,11 @@ double GGASolver::findErrorNorm(double lamda) {
         flowChangeSum += absDq;
         flowSum += std::fabs(q);
 
-        link->findHeadLoss(network, q);
-        const double e = (lamda * dH[n1] + nodes[n1]->head) - (lamda * dH[n2] + nodes[n2]->head);
+        findLinkHeadLoss(i, q);
+        const double e = (lamda * dh[n1] + h[n1]) - (lamda * dh[n2] + h[n2]);
         // An active pressure valve takes whatever head difference the nodes leave it.
-        if (link->headLossGradient == 0.0) link->headLoss = e;
-        const double err = e - link->headLoss;
+        if (gradient[i] == 0.0) headLoss[i] = e;
+        const double err = e - headLoss[i];
         if (std::fabs(err) > maxHeadError) {
             maxHeadError = std::fabs(err);
             maxHeadErrorLink = i;
@@ -219,46 +401,53 @@ double GGASolver::findErrorNorm(double lamda) {
     const double linkTerm = linkCount > 0 ? headErrorSum / linkCount : 0.0;
 
     // Nodes: outflows at the trial heads and what remains unbalanced.
-    for (int i = 0; i < nodeCount; ++i) {
-        nodes[i]->outflow = 0.0;
-        nodes[i]->outflowGradient = 0.0;
-    }
+    std::fill(outflow.begin(), outflow.end(), 0.0);
+    std::fill(outflowGradient.begin(), outflowGradient.end(), 0.0);
     if (network->leakageModel) findLeakageFlows(lamda);
-    for (int i = 0; i < nodeCount; ++i) {
-        Node* node = nodes[i];
-        if (nodeKind[i] != Node::JUNCTION) {
-            node->outflow = xQ[i];
-            xQ[i] = 0.0;
-            continue;
-        }
-        const double h = lamda * dH[i] + node->head;
-        double g = 0.0;
-        const double qe = node->findEmitterFlow(h, g);
-        node->outflow += qe;
-        node->outflowGradient += g;
-        xQ[i] -= qe;
-        // A junction held at its minimum pressure delivers what reaches it; one held by a
-        // valve still draws its own demand, and the valve's flow makes up the balance.
-        if (node->fixedGrade && !valveHeld[i]) {
-            node->actualDemand = xQ[i];
-            node->outflow += xQ[i];
-            xQ[i] = 0.0;
-        } else {
-            const double qd = node->findActualDemand(network, h, g);
-            node->outflowGradient += g;
-            xQ[i] -= qd;
-            node->actualDemand = qd;
-            node->outflow += qd;
-        }
-    }
     double flowErrorSum = 0.0;
     maxHeldFlowError = 0.0;
     for (int i = 0; i < nodeCount; ++i) {
-        const double x = xQ[i];
-        flowErrorSum += x * x;
-        if (valveHeld[i] && std::fabs(x) > maxHeldFlowError) maxHeldFlowError = std::fabs(x);
-        if (std::fabs(x) > maxFlowError) {
-            maxFlowError = std::fabs(x);
+        if (nodeKind[i] != Node::JUNCTION) {
+            outflow[i] = x[i];
+            x[i] = 0.0;
+            continue;
+        }
+        // Only a junction can be left unbalanced.
+        const double hi = lamda * dh[i] + h[i];
+        if (hasEmitter[i]) {
+            double g = 0.0;
+            const double qe = nodes[i]->findEmitterFlow(hi, g);
+            outflow[i] += qe;
+            outflowGradient[i] += g;
+            x[i] -= qe;
+        }
+        // A junction held at its minimum pressure delivers what reaches it; one held by a
+        // valve still draws its own demand, and the valve's flow makes up the balance.
+        if (fixedGrade[i] && !valveHeld[i]) {
+            actualDemand[i] = x[i];
+            outflow[i] += x[i];
+            x[i] = 0.0;
+        } else if (fixedDemands) {
+            actualDemand[i] = fullDemand[i];
+            outflow[i] += fullDemand[i];
+            x[i] -= fullDemand[i];
+        } else {
+            // A demand model may read the junction's last actual demand.
+            Node* node = nodes[i];
+            node->actualDemand = actualDemand[i];
+            double g = 0.0;
+            const double qd = node->findActualDemand(network, hi, g);
+            outflowGradient[i] += g;
+            x[i] -= qd;
+            actualDemand[i] = qd;
+            node->actualDemand = qd;
+            outflow[i] += qd;
+        }
+        const double xi = x[i];
+        flowErrorSum += xi * xi;
+        if (valveHeld[i] && std::fabs(xi) > maxHeldFlowError) maxHeldFlowError = std::fabs(xi);
+        if (std::fabs(xi) > maxFlowError) {
+            maxFlowError = std::fabs(xi);
             maxFlowErrorNode = i;
         }
     }
@@ -280,10 +469,8 @@ void GGASolver::findLeakageFlows(double lamda) {
         const bool junction1 = nodeKind[n1] == Node::JUNCTION;
         const bool junction2 = nodeKind[n2] == Node::JUNCTION;
         if (!junction1 && !junction2) continue;
-        Node* node1 = nodes[n1];
-        Node* node2 = nodes[n2];
-        const double p1 = lamda * dH[n1] + node1->head - node1->elevation;
-        const double p2 = lamda * dH[n2] + node2->head - node2->elevation;
+        const double p1 = lamda * dH[n1] + head[n1] - elevation[n1];
+        const double p2 = lamda * dH[n2] + head[n2] - elevation[n2];
         const double pa = (p1 + p2) * 0.5;
         // Without pressure nothing leaks; the last trial's leakage must not linger.
         if (pa <= 0.0) {
@@ -295,120 +482,213 @@ void GGASolver::findLeakageFlows(double lamda) {
         const double share =
             (p1 * p2 > 0.0 && junction1 && junction2) ? link->leakage * 0.5 : link->leakage;
         if (p1 > 0.0 && junction1) {
-            node1->outflow += share;
-            node1->outflowGradient += gl;
+            outflow[n1] += share;
+            outflowGradient[n1] += gl;
             xQ[n1] -= share;
         }
         if (p2 > 0.0 && junction2) {
-            node2->outflow += share;
-            node2->outflowGradient += gl;
+            outflow[n2] += share;
+            outflowGradient[n2] += gl;
             xQ[n2] -= share;
         }
     }
 }
 
 int GGASolver::findHeadChanges() {
+    double* const x = xQ.data();
+    double* const d = diag.data();
+    double* const b = rhs.data();
+    const double* const h = head.data();
+    const uint8_t* const fixed = fixedGrade.data();
     std::fill(xQ.begin(), xQ.end(), 0.0);
-    matrixSolver->reset();
+    std::fill(diag.begin(), diag.end(), 0.0);
+    std::fill(rhs.begin(), rhs.end(), 0.0);
 
     // Links: the linearised head-loss law of each link joins its two node equations.
     for (int i = 0; i < linkCount; ++i) {
-        const Link* link = links[i];
-        const double g = link->headLossGradient;
+        const double g = gradient[i];
+        offDiag[i] = 0.0;
         // A link from a node to itself adds as much to its node as it takes away.
         if (g == 0.0 || selfLoop[i]) continue;
         const int n1 = fromIndex[i];
         const int n2 = toIndex[i];
-        const Node* node1 = nodes[n1];
-        const Node* node2 = nodes[n2];
-        const double q = link->flow;
-        xQ[n1] -= q;
-        xQ[n2] += q;
+        const double q = flow[i];
+        x[n1] -= q;
+        x[n2] += q;
         const double a = 1.0 / g;
-        const double hg = link->headLoss / g;
-        if (!node1->fixedGrade && !node2->fixedGrade) matrixSolver->addToOffDiag(i, -a);
-        if (!node1->fixedGrade) {
-            matrixSolver->addToDiag(n1, a);
-            matrixSolver->addToRhs(n1, hg);
+        const double hg = headLoss[i] / g;
+        if (!fixed[n1] && !fixed[n2]) offDiag[i] = -a;
+        if (!fixed[n1]) {
+            d[n1] += a;
+            b[n1] += hg;
         } else {
-            matrixSolver->addToRhs(n2, a * node1->head);
+            b[n2] += a * h[n1];
         }
-        if (node2->fixedGrade) {
-            matrixSolver->addToRhs(n1, a * node2->head);
+        if (fixed[n2]) {
+            b[n1] += a * h[n2];
         } else {
-            matrixSolver->addToDiag(n2, a);
-            matrixSolver->addToRhs(n2, -hg);
+            d[n2] += a;
+            b[n2] -= hg;
         }
     }
 
     // Nodes: outflows, tank storage and fixed heads.
     for (int i = 0; i < nodeCount; ++i) {
-        const Node* node = nodes[i];
         // Every junction's own outflow counts in its balance, fixed or not: a pressure valve
         // reads the balance of the node it holds.
-        if (nodeKind[i] == Node::JUNCTION) xQ[i] -= node->outflow;
-        if (node->fixedGrade) {
-            matrixSolver->setDiag(i, 1.0);
-            matrixSolver->setRhs(i, node->head);
+        if (nodeKind[i] == Node::JUNCTION) x[i] -= outflow[i];
+        if (fixed[i]) {
+            d[i] = 1.0;
+            b[i] = h[i];
             continue;
         }
         if (nodeKind[i] == Node::TANK) {
             // A free tank always has a weight and a step (see setFixedGradeNodes); the test keeps
             // a division by zero out even so.
             if (theta > 0.0 && tstep > 0.0) {
-                const Tank* tank = static_cast<const Tank*>(node);
-                const double x = tank->area / (theta * tstep);
-                matrixSolver->addToDiag(i, x);
-                matrixSolver->addToRhs(i, (1.0 - theta) * tank->pastOutflow / theta +
-                                              x * tank->pastHead);
+                const Tank* tank = static_cast<const Tank*>(nodes[i]);
+                const double s = tank->area / (theta * tstep);
+                d[i] += s;
+                b[i] += (1.0 - theta) * tank->pastOutflow / theta + s * tank->pastHead;
             }
         } else if (nodeKind[i] == Node::JUNCTION) {
-            matrixSolver->addToDiag(i, node->outflowGradient);
-            matrixSolver->addToRhs(i, node->head * node->outflowGradient);
+            d[i] += outflowGradient[i];
+            b[i] += h[i] * outflowGradient[i];
         }
-        matrixSolver->addToRhs(i, xQ[i]);
+        b[i] += x[i];
     }
 
-    // Active pressure valves pass on the balance of the node they hold to their other node.
+    // Active pressure valves pass on the balance of the node they hold to their other node: the
+    // valve carries what that node needs, at the old flows to begin with.
     for (int k : pressureValves) {
-        const Link* link = links[k];
-        if (link->headLossGradient > 0.0) continue;
-        if (link->isPRV()) {
+        if (gradient[k] > 0.0) continue;
+        if (links[k]->isPRV()) {
             const int n1 = fromIndex[k];
-            if (!nodes[n1]->fixedGrade) matrixSolver->addToRhs(n1, xQ[toIndex[k]]);
+            valveFlow[k] = -x[toIndex[k]];
+            if (!fixed[n1]) b[n1] -= valveFlow[k];
         } else {
             const int n2 = toIndex[k];
-            if (!nodes[n2]->fixedGrade) matrixSolver->addToRhs(n2, xQ[fromIndex[k]]);
+            valveFlow[k] = x[fromIndex[k]];
+            if (!fixed[n2]) b[n2] += valveFlow[k];
         }
     }
 
+    matrixSolver->setCoefficients(nodeCount, linkCount, d, offDiag.data(), b);
     const int result = matrixSolver->solve(nodeCount, dH.data());
     if (result >= 0) return result;
-    for (int i = 0; i < nodeCount; ++i) dH[i] -= nodes[i]->head;
+    for (int i = 0; i < nodeCount; ++i) dH[i] -= h[i];
     return -1;
 }
 
+inline double GGASolver::flowDecrease(int i) const {
+    const int n1 = fromIndex[i];
+    const int n2 = toIndex[i];
+    const double q = flow[i];
+    const double dh = (head[n1] + dH[n1]) - (head[n2] + dH[n2]);
+    double d = (headLoss[i] - dh) / gradient[i];
+    // A constant-power pump's curve is steep near zero flow; halving the flow at most keeps the
+    // next trial on the curve.
+    if (d > q && linkType[i] == Link::PUMP && links[i]->isConstHP() &&
+        links[i]->status == Link::LINK_OPEN)
+        d = q * 0.5;
+    return d;
+}
+
 void GGASolver::findFlowChanges() {
+    // Links with a head-loss law: the change that the new heads ask for. The balance left at each
+    // node by assembly (the old flows) moves with every change, so that it holds the new flows.
+    double* const balance = nodeBalance.data();
+    std::copy(xQ.begin(), xQ.end(), nodeBalance.begin());
     for (int i = 0; i < linkCount; ++i) {
-        const Link* link = links[i];
-        const int n1 = fromIndex[i];
-        const int n2 = toIndex[i];
-        const double q = link->flow;
-        const double g = link->headLossGradient;
         dQ[i] = 0.0;
-        if (g == 0.0) {
-            if (link->isPRV())
-                dQ[i] = -xQ[n2] - q;
-            else if (link->isPSV())
-                dQ[i] = xQ[n1] - q;
-            continue;
-        }
-        const double dh = (nodes[n1]->head + dH[n1]) - (nodes[n2]->head + dH[n2]);
-        double d = (link->headLoss - dh) / g;
-        // A constant-power pump's curve is steep near zero flow; halving the flow at most keeps
-        // the next trial on the curve.
-        if (d > q && link->isConstHP() && link->status == Link::LINK_OPEN) d = q * 0.5;
+        if (gradient[i] == 0.0) continue;
+        const double d = flowDecrease(i);
         dQ[i] = -d;
+        if (selfLoop[i]) continue;
+        balance[fromIndex[i]] += d;
+        balance[toIndex[i]] -= d;
+    }
+    findValveFlows();
+}
+
+void GGASolver::findValveFlows() {
+    // Active pressure valves: the flow that balances the node each holds, with the other links'
+    // flows of this same trial. A valve's own flow enters the balance of its other node, so a
+    // valve upstream of another sees the downstream one's new flow when it comes later.
+    double* const balance = nodeBalance.data();
+    for (int k : pressureValves) {
+        if (gradient[k] != 0.0) continue;
+        const int n1 = fromIndex[k];
+        const int n2 = toIndex[k];
+        const double newFlow = links[k]->isPRV() ? -balance[n2] : balance[n1];
+        dQ[k] = newFlow - flow[k];
+        if (selfLoop[k]) continue;
+        balance[n1] -= newFlow;
+        balance[n2] += newFlow;
+    }
+}
+
+// The balances of the valves' end nodes alone, as findFlowChanges leaves them, link by link in
+// the same order: a re-solve needs no pass over the other links.
+void GGASolver::findValveEndBalances() {
+    double* const balance = nodeBalance.data();
+    for (int n : valveEnds) {
+        double b = xQ[n];
+        for (int j = nodeLinkStart[n]; j < nodeLinkStart[n + 1]; ++j) {
+            const int i = nodeLinks[j];
+            if (gradient[i] == 0.0 || selfLoop[i]) continue;
+            const double d = flowDecrease(i);
+            if (fromIndex[i] == n)
+                b += d;
+            else
+                b -= d;
+        }
+        balance[n] = b;
+    }
+    findValveFlows();
+}
+
+void GGASolver::settleValveFlows() {
+    findValveEnds();
+    if (valveEnds.empty()) return;
+    findValveEndBalances();
+    for (int pass = 0; pass < MAX_VALVE_PASSES; ++pass) {
+        double largest = 0.0;
+        for (int k : pressureValves) {
+            if (gradient[k] != 0.0) continue;
+            const int other = links[k]->isPRV() ? fromIndex[k] : toIndex[k];
+            if (fixedGrade[other]) continue;
+            largest = std::max(largest, std::fabs(flow[k] + dQ[k] - valveFlow[k]));
+        }
+        if (largest <= VALVE_FLOW_TOLERANCE) break;
+        for (int k : pressureValves) {
+            if (gradient[k] != 0.0) continue;
+            const bool prv = links[k]->isPRV();
+            const int other = prv ? fromIndex[k] : toIndex[k];
+            if (fixedGrade[other]) continue;
+            const double newFlow = flow[k] + dQ[k];
+            // The valve's flow leaves a PRV's upstream node and enters a PSV's downstream one.
+            rhs[other] += prv ? valveFlow[k] - newFlow : newFlow - valveFlow[k];
+            valveFlow[k] = newFlow;
+        }
+        if (!matrixSolver->resolve(rhs.data(), dH.data())) break;
+        for (int i = 0; i < nodeCount; ++i) dH[i] -= head[i];
+        findValveEndBalances();
+    }
+    for (int n : valveEnds) valveEnd[n] = 0;
+}
+
+void GGASolver::findValveEnds() {
+    valveEnds.clear();
+    if (pressureValves.empty()) return;
+    if (!nodeLinksGathered) gatherNodeLinks();
+    for (int k : pressureValves) {
+        if (gradient[k] != 0.0) continue;
+        for (int n : {fromIndex[k], toIndex[k]}) {
+            if (valveEnd[n]) continue;
+            valveEnd[n] = 1;
+            valveEnds.push_back(n);
+        }
     }
 }
 
@@ -429,8 +709,8 @@ double GGASolver::findStepSize() {
 }
 
 void GGASolver::updateSolution(double lamda) {
-    for (int i = 0; i < nodeCount; ++i) nodes[i]->head += lamda * dH[i];
-    for (int i = 0; i < linkCount; ++i) links[i]->flow += lamda * dQ[i];
+    for (int i = 0; i < nodeCount; ++i) head[i] += lamda * dH[i];
+    for (int i = 0; i < linkCount; ++i) flow[i] += lamda * dQ[i];
 }
 
 bool GGASolver::hasConverged() const {

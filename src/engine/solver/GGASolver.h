@@ -37,10 +37,10 @@ public:
     double oldErrorNorm = 0.0;
 
     // The error-norm record of the last evaluation.
-    double maxFlowError = 0.0;  // cfs, largest node flow imbalance
+    double maxFlowError = 0.0;     // cfs, largest node flow imbalance
     double maxHeldFlowError = 0.0; // cfs, largest imbalance at a node a pressure valve holds
-    double maxHeadError = 0.0;  // ft, largest departure of a link from its head-loss law
-    double maxFlowChange = 0.0; // cfs
+    double maxHeadError = 0.0;     // ft, largest departure of a link from its head-loss law
+    double maxFlowChange = 0.0;    // cfs
     double flowChangeRatio = 0.0;
     int32_t maxHeadErrorLink = -1;
     int32_t maxFlowErrorNode = -1;
@@ -51,17 +51,39 @@ public:
     std::vector<double> xQ; // cfs per node, inflow minus outflow
 
 private:
+    // How a link's head loss is found inside the trials: an open Hazen-Williams pipe and a closed
+    // pipe from the solver's own tables, any other link through its own operation.
+    enum LossKind : uint8_t { OPEN_HW_PIPE, CLOSED_PIPE, LINK_OPERATION };
+
     void setConvergenceLimits();
     void setTimeWeight();
-    // Refreshes the per-link and per-node tables the trials read, so that edits made between
-    // times (valve types, link ends) are seen without any work inside the trials.
+    // Reads into the solver's tables what the trials use (link ends, resistances, statuses,
+    // heads, flows, demands), once per solve, so that the trials read plain arrays and edits made
+    // between times (valve types, link ends) are still seen.
     void gatherElements();
+    // The head-loss kinds of every link, from its present status.
+    void gatherLossKinds();
+    // Writes the tables' heads, flows, head losses, outflows and demands back to the elements.
+    void storeSolution();
     void setFixedGradeNodes();
     double findErrorNorm(double lamda);
+    [[gnu::always_inline]] void findLinkHeadLoss(int i, double q);
     void findLeakageFlows(double lamda);
     // Returns -1 when solved, otherwise the row at which the factorisation failed.
     int findHeadChanges();
+    // The links joined to each node, for the balances of the valves' end nodes; listed again
+    // when link ends move.
+    void gatherNodeLinks();
     void findFlowChanges();
+    // How much a link's flow falls in this trial (the negative of its change).
+    double flowDecrease(int i) const;
+    void findValveFlows();
+    void findValveEndBalances();
+    // The end nodes of every active pressure valve, into valveEnds.
+    void findValveEnds();
+    // Solves again, on the same factor, until the flow each active pressure valve was given in
+    // the equations of its other node is the flow that balances the node it holds.
+    void settleValveFlows();
     double findStepSize();
     void updateSolution(double lamda);
     bool hasConverged() const;
@@ -74,11 +96,53 @@ private:
     // is made, so a trial allocates nothing.
     Node* const* nodes = nullptr; // the network's own lists
     Link* const* links = nullptr;
-    std::vector<int32_t> fromIndex;      // per link, the element index of its start node
-    std::vector<int32_t> toIndex;        // per link, the element index of its end node
-    std::vector<uint8_t> nodeKind;       // per node, its Node::NodeType
-    std::vector<uint8_t> selfLoop;       // per link, 1 when it joins a node to itself
-    std::vector<uint8_t> valveHeld;      // per node, 1 while an active PRV or PSV fixes its head
+    bool hazenWilliams = false; // the network's head-loss model, for the pipes the tables serve
+    bool fixedDemands = false;  // every junction draws its full demand whatever its pressure
+    bool kindsGathered = false; // nodeKind and linkType hold the network of kindsRevision
+    uint64_t kindsRevision = 0;
+
+    // Per link
+    std::vector<int32_t> fromIndex;  // element index of its start node
+    std::vector<int32_t> toIndex;    // element index of its end node
+    std::vector<uint8_t> selfLoop;   // 1 when it joins a node to itself
+    std::vector<uint8_t> linkType;   // its Link::LinkType
+    std::vector<uint8_t> lossKind;   // LossKind
+    std::vector<uint8_t> checkValve; // 1 for a pipe with a check valve
+    std::vector<double> resistance;  // of a pipe, as its head-loss model gives it
+    std::vector<double> minorLoss;   // s^2/ft^5, a pipe's minor-loss factor
+    std::vector<double> flow;        // cfs
+    std::vector<double> headLoss;    // ft
+    std::vector<double> gradient;    // s/ft^2
+    // The last flow magnitude whose friction power was worked out, and that power: each set of
+    // statuses is first checked at the flows the last trial ended with, so the same power is
+    // asked for again. The power depends on the flow alone, so the record outlives a solve.
+    std::vector<double> frictionFlow; // cfs, -1 before any
+    std::vector<double> frictionPower;
+    std::vector<double> offDiag; // matrix coefficient of the link's entry
+    // cfs; the flow an active pressure valve carries in the equation of its other node
+    std::vector<double> valveFlow;
+
+    // Per node
+    std::vector<uint8_t> nodeKind; // its Node::NodeType
+    std::vector<uint8_t> hasEmitter;
+    std::vector<uint8_t> fixedGrade;
+    std::vector<uint8_t> valveHeld;      // 1 while an active PRV or PSV fixes its head
+    std::vector<double> head;            // ft
+    std::vector<double> elevation;       // ft
+    std::vector<double> fullDemand;      // cfs
+    std::vector<double> actualDemand;    // cfs
+    std::vector<double> outflow;         // cfs
+    std::vector<double> outflowGradient; // cfs/ft
+    std::vector<double> diag;            // matrix diagonal of the node's row
+    std::vector<double> rhs;             // right-hand side of the node's row
+    std::vector<double> nodeBalance;     // cfs, inflow minus outflow with the trial's new flows
+    bool nodeLinksGathered = false;      // nodeLinks holds the present link ends
+    std::vector<int32_t> nodeLinkStart;  // node n's links are nodeLinks[start[n] .. start[n+1])
+    std::vector<int32_t> nodeLinkFill;
+    std::vector<int32_t> nodeLinks;
+    std::vector<uint8_t> valveEnd;  // 1 for a node in valveEnds
+    std::vector<int32_t> valveEnds; // end nodes of the valves being settled in this trial
+
     std::vector<int32_t> pressureValves; // links that are PRVs or PSVs
     std::vector<int32_t> tanks;          // nodes that are tanks
     std::vector<int32_t> leakingLinks;   // links that can leak

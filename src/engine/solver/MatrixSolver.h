@@ -27,9 +27,21 @@ public:
     virtual void addToOffDiag(int k, double value) = 0;
     virtual void addToRhs(int row, double value) = 0;
 
+    // Replaces every coefficient in one call: diag and rhs hold nRows values, offDiag nOffDiag
+    // values, one per off-diagonal entry (entries joining the same two rows add up). The same as
+    // reset followed by addToOffDiag, setDiag and setRhs for each value, without a call per
+    // coefficient; the counts are those given to init.
+    virtual void setCoefficients(int nRows, int nOffDiag, const double* diag, const double* offDiag,
+                                 const double* rhs);
+
     // Solves the filled system into x (one value per row). Returns -1 when solved, otherwise the
     // row whose pivot was not positive, i.e. the node at which the network is ill-conditioned.
     virtual int solve(int n, double* x) = 0;
+
+    // Solves again, with the factor of the last successful solve, for another right-hand side
+    // (one value per row) into x. Returns 1 when done, 0 when the solver cannot (the base
+    // cannot: it keeps no factor).
+    virtual int resolve(const double* rhs, double* x);
 
     // Hook for diagnostic output; the solvers here have nothing to show.
     virtual void debug();

@@ -371,6 +371,7 @@ int SparspakSolver::init(int nRows_, int nOffDiag_, const int* offDiagRow, const
 
 void SparspakSolver::clear() {
     initialised = false;
+    factorised = false;
     nRows = 0;
     nOffDiag = 0;
     nnzL = 0;
@@ -380,18 +381,45 @@ void SparspakSolver::clear() {
 }
 
 void SparspakSolver::reset() {
+    factorised = false;
     std::fill(diag.begin(), diag.end(), 0.0);
     std::fill(rhs.begin(), rhs.end(), 0.0);
     std::fill(lnz.begin(), lnz.end(), 0.0);
 }
 
+void SparspakSolver::setCoefficients(int, int, const double* diagValues,
+                                     const double* offDiagValues, const double* rhsValues) {
+    if (!initialised) return;
+    factorised = false;
+    std::fill(lnz.begin(), lnz.end(), 0.0);
+    const int32_t* place = offDiagPos.data();
+    for (int32_t k = 0; k < nOffDiag; ++k) {
+        if (place[k] >= 0) lnz[place[k]] += offDiagValues[k];
+    }
+    const int32_t* position = invp.data();
+    for (int32_t r = 0; r < nRows; ++r) {
+        diag[position[r]] = diagValues[r];
+        rhs[position[r]] = rhsValues[r];
+    }
+}
+
 int SparspakSolver::solve(int, double* x) {
     if (!initialised) throw SystemError(SystemError::SOLVER_NOT_INITIALIZED);
+    factorised = false;
     const int32_t failed = factorise();
     if (failed >= 0) return perm[failed];
+    factorised = true;
     substitute();
     for (int32_t r = 0; r < nRows; ++r) x[r] = rhs[invp[r]];
     return -1;
+}
+
+int SparspakSolver::resolve(const double* rhsValues, double* x) {
+    if (!factorised) return 0;
+    for (int32_t r = 0; r < nRows; ++r) rhs[invp[r]] = rhsValues[r];
+    substitute();
+    for (int32_t r = 0; r < nRows; ++r) x[r] = rhs[invp[r]];
+    return 1;
 }
 
 // Left-looking column Cholesky. Each finished column j waits in the list of the next row it

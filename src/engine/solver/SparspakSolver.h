@@ -29,17 +29,20 @@ public:
     double getRhs(int row) const override { return initialised ? rhs[invp[row]] : 0.0; }
 
     void setDiag(int row, double value) override {
+        factorised = false;
         if (initialised) diag[invp[row]] = value;
     }
     void setRhs(int row, double value) override {
         if (initialised) rhs[invp[row]] = value;
     }
     void addToDiag(int row, double value) override {
+        factorised = false;
         if (initialised) diag[invp[row]] += value;
     }
     // A link from a node back to itself has no coefficient (place -1): its terms cancel in the
     // node's own equation, so the value is dropped.
     void addToOffDiag(int k, double value) override {
+        factorised = false;
         const int32_t place = initialised ? offDiagPos[k] : -1;
         if (place >= 0) lnz[place] += value;
     }
@@ -47,8 +50,14 @@ public:
         if (initialised) rhs[invp[row]] += value;
     }
 
+    // The counts are the solver's own, as in solve; nothing is written before a successful init.
+    void setCoefficients(int nRows, int nOffDiag, const double* diagValues,
+                         const double* offDiagValues, const double* rhsValues) override;
+
     // Throws SystemError SOLVER_NOT_INITIALIZED when init has not succeeded.
     int solve(int n, double* x) override;
+    // Valid after a solve that succeeded, until the next fill.
+    int resolve(const double* rhsValues, double* x) override;
     void debug() override {}
 
     // Below-diagonal nonzeros of the factor: the fill that the ordering achieved.
@@ -64,6 +73,7 @@ private:
     void clear();
 
     bool initialised = false;
+    bool factorised = false; // the coefficients hold the factor of the last solve
     int32_t nRows = 0;
     int32_t nOffDiag = 0;
     int32_t nnzL = 0;

@@ -165,6 +165,30 @@ TEST_F(GGASolverTest, PrvFedStraightFromAReservoirLeavesItsHeadAlone) {
     EXPECT_NEAR(j2->head, 40.0 / tn.net.ucf(Units::PRESSURE), 1e-9);
 }
 
+// A valve's downstream zone also fed around the valve: the flow that balances the held node
+// moves with the heads upstream, so both of the valve's nodes must balance in the same solve.
+TEST_F(GGASolverTest, PrvInALoopBalancesBothOfItsNodes) {
+    Reservoir* r = tn.reservoir("R", 200.0);
+    Junction* j1 = tn.junction("J1", 0.0, 100.0);
+    Junction* j2 = tn.junction("J2", 10.0, 200.0);
+    Junction* j3 = tn.junction("J3", 0.0, 300.0);
+    tn.pipe("P1", r, j1, 1000.0, 12.0, 100.0);
+    Valve* v = tn.valve("V", j1, j2, Valve::PRV, 12.0, 30.0);
+    tn.pipe("P2", j2, j3, 1000.0, 8.0, 100.0);
+    tn.pipe("P3", j1, j3, 5000.0, 4.0, 100.0);
+    ASSERT_EQ(solveOnce(), 0);
+    ASSERT_EQ(v->status, Link::VALVE_ACTIVE);
+    for (Junction* j : {j1, j2, j3}) {
+        double inflow = 0.0;
+        for (const Link* link : tn.net.links()) {
+            if (link->toNode == j) inflow += link->flow;
+            if (link->fromNode == j) inflow -= link->flow;
+        }
+        EXPECT_NEAR(inflow, j->actualDemand, 1e-6) << j->name;
+    }
+    EXPECT_GT(tn.net.link(3)->flow, 0.0) << "J3 is fed around the valve too";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Links from a node to itself
 

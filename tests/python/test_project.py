@@ -224,6 +224,61 @@ def test_no_spelling_of_a_file_of_the_project_is_written_over(write_inp, tmp_pat
     assert (tmp_path / "link.inp").is_symlink()
 
 
+@pytest.fixture
+def moving_folder(tmp_path, monkeypatch):
+    """Runs the test from tmp_path, which has a folder "sub"; the working folder is restored
+    afterwards."""
+    (tmp_path / "sub").mkdir()
+    monkeypatch.chdir(tmp_path)
+    return tmp_path
+
+
+# A name given before a change of working folder still means the file it meant then; another
+# spelling of it from the new folder is the same file.
+@pytest.mark.parametrize(
+    "before, after",
+    [
+        (None, ("open_report", "../net.inp")),
+        (None, ("open_output", "../net.inp")),
+        (("open_report", "rep.txt"), ("open_output", "../rep.txt")),
+        (("open_output", "out.bin"), ("open_report", "../out.bin")),
+        (("open_report", "rep.txt"), ("save", "../rep.txt")),
+        (("open_output", "out.bin"), ("save", "../out.bin")),
+        (("open_report", "rep.txt"), ("load", "../rep.txt")),
+        (("open_output", "out.bin"), ("load", "../out.bin")),
+    ],
+    ids=["input-report", "input-results", "report-results", "results-report", "save-report",
+         "save-results", "load-report", "load-results"],
+)
+def test_a_relative_name_keeps_its_file_after_a_change_of_folder(moving_folder, example_inp,
+                                                                 before, after):
+    (moving_folder / "net.inp").write_bytes(pathlib.Path(example_inp).read_bytes())
+    p = dadoruvudar.project()
+    assert p.load("net.inp") == 0
+    if before:
+        assert getattr(p, before[0])(before[1]) == 0
+    kept = {f.name: f.read_bytes() for f in moving_folder.iterdir() if f.is_file()}
+    os.chdir("sub")
+    assert getattr(p, after[0])(after[1]) == 301
+    assert {f.name: f.read_bytes() for f in moving_folder.iterdir() if f.is_file()} == kept
+    assert not any((moving_folder / "sub").iterdir())
+
+
+def test_the_same_relative_name_in_another_folder_is_another_file(moving_folder, example_inp):
+    inp = moving_folder / "net.inp"
+    inp.write_bytes(pathlib.Path(example_inp).read_bytes())
+    p = dadoruvudar.project()
+    assert p.load("net.inp") == 0
+    assert p.open_output("out.bin") == 0
+    os.chdir("sub")
+    assert p.open_report("net.inp") == 0
+    assert inp.read_bytes() == pathlib.Path(example_inp).read_bytes()
+    # The results are read back from the file they were written to.
+    assert p.run_simulation() == 0
+    assert p.write_report() == 0
+    assert not (moving_folder / "sub" / "out.bin").exists()
+
+
 @pytest.mark.parametrize(
     "text, code, nodes",
     [
@@ -244,6 +299,7 @@ def test_a_folder_is_no_input_file(tmp_path):
     p = dadoruvudar.project()
     assert p.load(str(tmp_path)) == 302
     assert p.force_load(str(tmp_path)) == 302
+
 
 
 @pytest.mark.parametrize(

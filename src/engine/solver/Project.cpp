@@ -16,8 +16,17 @@
 
 namespace {
 
-// Two names are of the same file when they match letter by letter without regard to case, or
-// when they reach the same file by other spellings ("dir/./net.inp", a relative name, a link):
+// A name as the folder of the moment makes it: a relative name given before a change of working
+// folder still means the file it meant then. A name whose folder cannot be found is kept as given.
+std::string absoluteName(const std::string& name) {
+    if (name.empty()) return name;
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::absolute(name, ec);
+    return ec ? name : path.string();
+}
+
+// Two absolute names are of the same file when they match letter by letter without regard to
+// case, or when they reach the same file by other spellings ("dir/./net.inp", "sub/..", a link):
 // the same device and inode when both exist, else the same canonical path. Empty names are never
 // the same as each other: an unset report or results name must not block a load.
 bool sameFile(const std::string& a, const std::string& b) {
@@ -73,9 +82,11 @@ int Project::loadFile(const std::string& inpFileName, bool force) {
     int code = 0;
     try {
         clear();
-        if (sameFile(inpFileName, rptFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
-        if (sameFile(inpFileName, outFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
+        const std::string path = absoluteName(inpFileName);
+        if (sameFile(path, rptPath)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
+        if (sameFile(path, outPath)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
         inpFile = inpFileName;
+        inpPath = path;
         InpFileReader reader;
         try {
             reader.readFile(inpFileName, &network);
@@ -116,8 +127,9 @@ int Project::save(const std::string& fileName) {
         if (networkEmpty) throw FileError(FileError::CANNOT_WRITE_TO_OUTPUT_FILE);
         // Saving over the loaded input file is allowed (the file is replaced in one step), but
         // not over this project's results or report.
-        if (sameFile(fileName, outFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
-        if (sameFile(fileName, rptFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
+        const std::string path = absoluteName(fileName);
+        if (sameFile(path, outPath)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
+        if (sameFile(path, rptPath)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
         InpFileWriter writer;
         if (writer.writeFile(fileName, &network) != 0)
             throw FileError(FileError::CANNOT_WRITE_TO_OUTPUT_FILE);
@@ -138,6 +150,7 @@ void Project::clear() {
     solverInitialized = false;
     runFinished = false;
     inpFile.clear();
+    inpPath.clear();
 }
 
 // -------------------------------------------------------------------------------------------
@@ -271,10 +284,12 @@ int Project::openOutput(const std::string& fileName) {
         outputFileOpened = false;
         const std::string name = fileName.empty() ? tempFile : fileName;
         // Writing results over the input file or the report would destroy it.
-        if (sameFile(name, inpFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
-        if (sameFile(name, rptFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
+        const std::string path = absoluteName(name);
+        if (sameFile(path, inpPath)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
+        if (sameFile(path, rptPath)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
         outFile = name;
-        if (outputFile.open(outFile, this) != 0)
+        outPath = path;
+        if (outputFile.open(outPath, this) != 0)
             throw FileError(FileError::CANNOT_OPEN_OUTPUT_FILE);
         outputFileOpened = true;
     } catch (HXerror& error) {
@@ -298,14 +313,16 @@ void Project::closeOutput() { outputFile.close(); }
 int Project::openReport(const std::string& fileName) {
     try {
         closeReport();
-        if (sameFile(fileName, inpFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
-        if (sameFile(fileName, outFile)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
+        const std::string path = absoluteName(fileName);
+        if (sameFile(path, inpPath)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
+        if (sameFile(path, outPath)) throw FileError(FileError::DUPLICATE_FILE_NAMES);
         rptStream.clear();
         // The locale is set while nothing is pending; the report reads the same everywhere.
         rptStream.imbue(std::locale::classic());
         rptStream.open(fileName, std::ios::out | std::ios::trunc);
         if (!rptStream.is_open()) throw FileError(FileError::CANNOT_OPEN_REPORT_FILE);
         rptFile = fileName;
+        rptPath = path;
         TextReport report(rptStream, &network);
         report.writeBanner();
     } catch (HXerror& error) {

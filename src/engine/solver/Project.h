@@ -66,10 +66,15 @@ private:
     HydraulicSimulator hydEngine;
     QualitySimulator qualEngine;
     BinaryResultsFile outputFile;
+    // The names as given, which the report prints, and their absolute forms as of when each was
+    // given, through which the files are compared.
     std::string inpFile;
     std::string outFile;
     std::string tempFile;
     std::string rptFile;
+    std::string inpPath;
+    std::string outPath;
+    std::string rptPath;
     std::ofstream rptStream;
     bool networkEmpty = true;
     bool hydEngineOpened = false;

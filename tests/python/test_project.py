@@ -301,6 +301,13 @@ def test_a_folder_is_no_input_file(tmp_path):
     assert p.force_load(str(tmp_path)) == 302
 
 
+@pytest.mark.skipif(not os.path.exists("/proc/self/mem"), reason="no /proc/self/mem")
+def test_a_file_whose_reads_fail_is_no_input_file():
+    # A regular file that cannot be read: a failed read is no end of the file.
+    p = dadoruvudar.project()
+    assert p.load("/proc/self/mem") == 302
+    assert p.force_load("/proc/self/mem") == 302
+
 
 @pytest.mark.parametrize(
     "text, kept",

@@ -115,6 +115,9 @@ void InpFileReader::parseFile(std::ifstream& file, InputParser* parser) {
             reportError(error, line, network);
         }
     }
+    // A read that failed before the end of the file (an I/O error) ends the loop as the end
+    // would; what was read is then only part of the file.
+    if (file.bad()) throw FileError(FileError::CANNOT_OPEN_INPUT_FILE);
     // Data without any header is no network input file, whatever it is; an empty network
     // would hide that.
     if (!headerSeen && !firstDataLine.empty()) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Errors.h"
 #include "InpFileReader.h"
@@ -143,7 +144,10 @@ TEST_F(InpFileFormat, WhatIsNotARegularFileIs302) {
     std::filesystem::create_directories(folder / "folder.inp");
     const std::string fifo = (folder / "fifo.inp").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& path : {(folder / "folder.inp").string(), fifo}) {
+    std::vector<std::string> paths = {(folder / "folder.inp").string(), fifo};
+    // A regular file whose every read fails: a failed read is no end of the file.
+    if (std::filesystem::exists("/proc/self/mem")) paths.push_back("/proc/self/mem");
+    for (const std::string& path : paths) {
         Network net;
         InpFileReader reader;
         try {

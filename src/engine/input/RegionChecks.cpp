@@ -1,5 +1,8 @@
 #include "RegionChecks.h"
 
+// As in the reader, the element a line is about is looked up before its words are counted: a
+// line about no region or node is faulted for that name, however short it is.
+
 // A third word is not looked at: the reader takes the type from the second alone.
 bool RegionChecks::checkRegion(const Words& words) const {
     if (words.size() < 2) return tooFewItems();
@@ -7,30 +10,37 @@ bool RegionChecks::checkRegion(const Words& words) const {
 }
 
 bool RegionChecks::checkBound(const Words& words) const {
+    if (!known(registry.regions, words[0])) return false;
     if (words.size() < 3) return tooFewItems();
-    return known(registry.regions, words[0]) && number(words[1]) && number(words[2]);
+    return number(words[1]) && number(words[2]);
 }
 
 // Only the first node of a line is a member.
 bool RegionChecks::checkNodeOfRegion(const Words& words) const {
+    if (!known(registry.regions, words[0])) return false;
     if (words.size() < 2) return tooFewItems();
-    return known(registry.regions, words[0]) && known(registry.nodes, words[1]);
+    return known(registry.nodes, words[1]);
 }
 
 // The supplier and its fraction count only when the line has exactly four words.
 bool RegionChecks::checkRegionOfNode(const Words& words) const {
+    if (!known(registry.nodes, words[0])) return false;
     if (words.size() < 2) return tooFewItems();
-    if (!known(registry.nodes, words[0]) || !known(registry.regions, words[1])) return false;
+    if (!known(registry.regions, words[1])) return false;
     if (words.size() != 4) return true;
     return known(registry.nodes, words[2]) && number(words[3]);
 }
 
 bool RegionChecks::checkDistrict(const Words& words) const {
+    if (!known(registry.regions, words[0])) return false;
     if (words.size() < 2) return tooFewItems();
-    return known(registry.regions, words[0]) && known(registry.regions, words[1]);
+    return known(registry.regions, words[1]);
 }
 
+// The node must exist whatever the region's kind: the reader faults a name of no node before
+// it looks at the kind.
 bool RegionChecks::checkRegionNode(const Words& words) const {
+    if (!known(registry.regions, words[0])) return false;
     if (words.size() < 2) return tooFewItems();
-    return known(registry.regions, words[0]) && known(registry.nodes, words[1]);
+    return known(registry.nodes, words[1]);
 }

@@ -41,10 +41,8 @@ void RegionParser::parseRegion(Network*, Region*, const Fields& fields) const {
 void RegionParser::parseBound(Network*, Region* region, const Fields& fields) const {
     requireRegion(region, fields);
     requireFields(fields, 3);
-    double x = 0.0;
-    double y = 0.0;
-    if (!TextUtilities::parseNumber(fields[1], x) || !TextUtilities::parseNumber(fields[2], y))
-        throw InputError(InputError::INVALID_NUMBER, fields[1]);
+    const double x = number(fields[1]);
+    const double y = number(fields[2]);
     region->appendToBound(x, y);
     region->clearBoundDirty();
 }
@@ -58,11 +56,18 @@ void RegionParser::parseNodeOfRegion(Network* network, Region* region, const Fie
 }
 
 // node region [supplier fraction]: the node's link to the region; the region's own node set
-// is not changed.
+// is not changed. The supplier and its fraction count only on a line of exactly four fields, and
+// are read before anything is set, so that a faulty line changes nothing.
 void RegionParser::parseRegionOfNode(Network* network, Node* target, const Fields& fields) const {
     if (!target) throw InputError(InputError::UNDEFINED_OBJECT, fields[0]);
     requireFields(fields, 2);
     Region* region = namedRegion(*network, fields[1]);
+    Node* supplier = nullptr;
+    double fraction = 0.0;
+    if (fields.size() == 4) {
+        supplier = node(*network, fields[2]);
+        fraction = number(fields[3]);
+    }
     switch (region->type()) {
     case Region::WATER_DISTRIBUTION: target->waterDistributionArea = region; break;
     case Region::DISTRICT_METERING: target->districtMeteringArea = region; break;
@@ -75,11 +80,7 @@ void RegionParser::parseRegionOfNode(Network* network, Node* target, const Field
         break;
     }
     }
-    if (fields.size() != 4) return;
-    Node* supplier = node(*network, fields[2]);
-    double fraction = 0.0;
-    if (!TextUtilities::parseNumber(fields[3], fraction)) return;
-    target->supplyFractions[supplier] = fraction;
+    if (supplier) target->supplyFractions[supplier] = fraction;
 }
 
 // district parent
@@ -97,8 +98,10 @@ void RegionParser::parseDma(Network* network, Region* region, const Fields& fiel
 void RegionParser::parseServiceArea(Network* network, Region* region, const Fields& fields) const {
     requireRegion(region, fields);
     requireFields(fields, 2);
+    // A name of no node is a fault on any line, even where the line then changes nothing.
+    Node* source = node(*network, fields[1]);
     if (region->type() != Region::SERVICE) return;
-    static_cast<ServiceArea*>(region)->setSource(node(*network, fields[1]));
+    static_cast<ServiceArea*>(region)->setSource(source);
 }
 
 // virtual-district centre
@@ -106,6 +109,7 @@ void RegionParser::parseVirtualDistrict(Network* network, Region* region,
                                         const Fields& fields) const {
     requireRegion(region, fields);
     requireFields(fields, 2);
+    Node* center = node(*network, fields[1]);
     if (region->type() != Region::VIRTUAL) return;
-    static_cast<VirtualDistrict*>(region)->setCenter(node(*network, fields[1]));
+    static_cast<VirtualDistrict*>(region)->setCenter(center);
 }

@@ -132,6 +132,24 @@ TEST_F(InpFileValidatorTest, RefusesWhatTheReaderRefusesWithTheSameMessage) {
         "[OPTIONS]\nHEAD_TOLERANCE -0.5",
         "[PATTERNS]\nPAT FIXED 0:00",
         "[CURVES]\nC1 UNKNOWN",
+        // Region sections: a faulty fraction or coordinate is named, a name of no node is a
+        // fault whatever the region's kind, and a line about no region is faulted for that name
+        // before its words are counted.
+        "[REGION]\nS1 SERVICE\n[DATA_REGION_OF_NODE]\nJ1 S1 J2 abc",
+        "[REGION]\nS1 SERVICE\n[DATA_REGION_OF_NODE]\nJ1 S1 J2 0.5x",
+        "[REGION]\nS1 SERVICE\n[DATA_REGION_OF_NODE]\nJ1 S1 J2 0.5",
+        "[REGION]\nW1 DISTRIBUTION\n[BOUND]\nW1 5 y",
+        "[REGION]\nW1 DISTRIBUTION\n[BOUND]\nW1 x 5",
+        "[REGION]\nW1 DISTRIBUTION\n[VD]\nW1 P1",
+        "[REGION]\nW1 DISTRIBUTION\n[SA]\nW1 J9",
+        "[REGION]\nW1 DISTRIBUTION\n[VD]\nW1 J1",
+        "[REGION]\nV1 VIRTUAL\n[SA]\nV1 J1",
+        "[BOUND]\nR9 5",
+        "[DATA_NODE_OF_REGION]\nR9",
+        "[DATA_REGION_OF_NODE]\nJ9",
+        "[DMA]\nR9",
+        "[SA]\nR9",
+        "[VD]\nR9",
     };
     std::vector<std::string> texts;
     for (const std::string& line : lines) texts.push_back(base + line + "\n");

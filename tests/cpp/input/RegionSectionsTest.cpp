@@ -59,18 +59,25 @@ TEST_F(RegionSectionsTest, FaultyLinesGiveTheirCodes) {
         {"[REGION]\nR9\n", {{203, ""}}},
         {"[REGION]\nW1 SERVICE\n", {}},
         {"[BOUND]\nW1 5\n", {{202, ""}}},
-        {"[BOUND]\nW1 5 x\n", {{206, "5"}}},
+        {"[BOUND]\nW1 5 x\n", {{206, "x"}}},
         {"[BOUND]\nW1 x 5\n", {{206, "x"}}},
         {"[BOUND]\nR9 1 2\n", {{205, "R9"}}},
+        {"[BOUND]\nR9 1\n", {{205, "R9"}}},
         {"[DATA_NODE_OF_REGION]\nW1 N9\n", {{205, "N9"}}},
         {"[DATA_NODE_OF_REGION]\nW1\n", {{202, ""}}},
         {"[DATA_REGION_OF_NODE]\nN1 R9\n", {{205, "R9"}}},
         {"[DATA_REGION_OF_NODE]\nN9 W1\n", {{205, "N9"}}},
         {"[DATA_REGION_OF_NODE]\nN1 SA1 N9 0.5\n", {{205, "N9"}}},
+        {"[DATA_REGION_OF_NODE]\nN1 SA1 S1 x\n", {{206, "x"}}},
+        {"[DATA_REGION_OF_NODE]\nN1 SA1 S1 0.5x\n", {{206, "0.5x"}}},
+        {"[DATA_REGION_OF_NODE]\nN9\n", {{205, "N9"}}},
         {"[DMA]\nD9 D1\n", {{205, "D9"}}},
         {"[DMA]\nD2 D9\n", {{205, "D9"}}},
         {"[SA]\nSA1 N9\n", {{205, "N9"}}},
         {"[SA]\nSA1\n", {{202, ""}}},
+        {"[SA]\nR9\n", {{205, "R9"}}},
+        {"[SA]\nW1 N9\n", {{205, "N9"}}},
+        {"[VD]\nW1 N9\n", {{205, "N9"}}},
         {"[VD]\nVD1 N9\n", {{205, "N9"}}},
         {"[WDA]\nanything at all\n[PMA]\nx\n", {}},
     };
@@ -80,7 +87,7 @@ TEST_F(RegionSectionsTest, FaultyLinesGiveTheirCodes) {
 TEST_F(RegionSectionsTest, LinesFillTheRegions) {
     ASSERT_TRUE(faultsOf("[BOUND]\nW1 0 0\nW1 10 0\nW1 10 10\n"
                          "[DATA_NODE_OF_REGION]\nD1 N1\nD1 N2\n"
-                         "[DATA_REGION_OF_NODE]\nN1 SA1 S1 0.25\nN1 SA1 S1 x\nN2 SA1 S1\nN2 PM1\n"
+                         "[DATA_REGION_OF_NODE]\nN1 SA1 S1 0.25\nN2 SA1 S1\nN2 PM1\n"
                          "[DMA]\nD2 D1\nD2 W1\n[SA]\nSA1 S1\nW1 S1\n[VD]\nVD1 N2\n")
                     .empty())
         << log();

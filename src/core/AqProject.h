@@ -68,6 +68,7 @@ public:
     // the caller.
     using UnbalancedHandler = std::function<void(const std::string& message)>;
     void setUnbalancedHandler(UnbalancedHandler handler) { onUnbalanced = std::move(handler); }
+    const UnbalancedHandler& unbalancedHandler() const { return onUnbalanced; }
 
 private:
     int simulationLoop(const StopRequest& stop);

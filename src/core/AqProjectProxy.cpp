@@ -1,5 +1,7 @@
 #include "AqProjectProxy.h"
 
+#include <utility>
+
 #include "AqNetwork.h"
 #include "AqProject.h"
 
@@ -8,6 +10,26 @@ namespace AqNetwork {
 namespace {
 // What every forwarded operation answers without a project.
 const int NO_PROJECT = 1;
+
+// Puts a handler in place of the project's own for one run call and the project's back after.
+class LentHandler {
+public:
+    LentHandler(AqProject& p, const AqProject::UnbalancedHandler& handler)
+        : target(handler ? &p : nullptr) {
+        if (!target) return;
+        own = target->unbalancedHandler();
+        target->setUnbalancedHandler(handler);
+    }
+    ~LentHandler() {
+        if (target) target->setUnbalancedHandler(std::move(own));
+    }
+    LentHandler(const LentHandler&) = delete;
+    LentHandler& operator=(const LentHandler&) = delete;
+
+private:
+    AqProject* target;
+    AqProject::UnbalancedHandler own;
+};
 } // namespace
 
 void AqProjectProxy::setRealObject(std::uintptr_t a) {
@@ -29,12 +51,16 @@ std::shared_ptr<AqNetwork> AqProjectProxy::network() {
 int AqProjectProxy::forceRunSimulation(const std::string& inpFile, const std::string& rptFile,
                                        const AqProject::StopRequest& stop) {
     AqProject* p = project();
-    return p ? p->forceRunSimulation(inpFile, rptFile, stop) : NO_PROJECT;
+    if (!p) return NO_PROJECT;
+    LentHandler lent(*p, onUnbalanced);
+    return p->forceRunSimulation(inpFile, rptFile, stop);
 }
 
 int AqProjectProxy::runSimulation(const AqProject::StopRequest& stop) {
     AqProject* p = project();
-    return p ? p->runSimulation(stop) : NO_PROJECT;
+    if (!p) return NO_PROJECT;
+    LentHandler lent(*p, onUnbalanced);
+    return p->runSimulation(stop);
 }
 
 int AqProjectProxy::load(const std::string& inpFile) {
@@ -63,7 +89,9 @@ int AqProjectProxy::initSolver(bool initFlows) {
 
 int AqProjectProxy::runSolver() {
     AqProject* p = project();
-    return p ? p->runSolver() : NO_PROJECT;
+    if (!p) return NO_PROJECT;
+    LentHandler lent(*p, onUnbalanced);
+    return p->runSolver();
 }
 
 int AqProjectProxy::advanceSolver() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "AqProject.h"
 
@@ -40,8 +41,16 @@ public:
     // The project named by the address, or null when it names no live project.
     AqProject* project() const;
 
+    // Lent to the project for the length of each run call (runSimulation, forceRunSimulation,
+    // runSolver) in place of its own handler, which is put back when the call ends, however it
+    // ends. Without one, the project's own handler is told.
+    void setUnbalancedHandler(AqProject::UnbalancedHandler handler) {
+        onUnbalanced = std::move(handler);
+    }
+
 private:
     std::uintptr_t address = 0;
+    AqProject::UnbalancedHandler onUnbalanced;
     uint64_t serial = 0; // of the project at the address when it was given; 0: none
 };
 

@@ -1,6 +1,9 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cstdint>
+#include <memory>
+
 #include "AqNetwork.h"
 #include "AqProjectProxy.h"
 #include "Bindings.h"
@@ -11,8 +14,17 @@ using AqNetwork::AqProjectProxy;
 
 void bindings::bindProjectProxy(py::module_& m) {
     py::class_<AqProjectProxy> cls(m, "project_proxy");
-    cls.def(py::init<>())
-        .def(py::init<std::uintptr_t>())
+    // The proxy's runs warn of unbalanced times as a project's do, whoever made the project.
+    cls.def(py::init([] {
+           auto proxy = std::make_unique<AqProjectProxy>();
+           proxy->setUnbalancedHandler(warnUnbalanced);
+           return proxy;
+       }))
+        .def(py::init([](std::uintptr_t address) {
+            auto proxy = std::make_unique<AqProjectProxy>(address);
+            proxy->setUnbalancedHandler(warnUnbalanced);
+            return proxy;
+        }))
         .def("set_real_object", &AqProjectProxy::setRealObject)
         .def("get_real_object", &AqProjectProxy::getRealObject)
         .def("network", &AqProjectProxy::network, networkDoc());

@@ -1,5 +1,6 @@
 """What a user sees of a time that goes on unbalanced, and where the reasons of a failure go."""
 
+import ctypes
 import warnings
 
 import pytest
@@ -105,3 +106,50 @@ def test_report_names_the_closed_link_of_a_halted_run(write_inp, tmp_path):
     text = report.read_text()
     assert "Closed link P1 carries" in text
     assert "SYSTEM ERROR 110: HYDRAULIC SOLVER FAILURE" in text
+
+
+def proxy_over(project):
+    """A proxy given the project's C++ address, read from the bound object (the value pointer
+    follows the object header); skipped when the binding keeps its objects otherwise."""
+    header = 2 * ctypes.sizeof(ctypes.c_ssize_t)
+    proxy = d.project_proxy(ctypes.c_void_p.from_address(id(project) + header).value or 0)
+    if proxy.network() is None:
+        pytest.skip("no address of the project to give a proxy")
+    return proxy
+
+
+def unbalanced_messages(caught):
+    return [str(w.message) for w in caught if issubclass(w.category, RuntimeWarning)]
+
+
+@pytest.mark.parametrize("how", ["run_simulation", "force_run_simulation", "run_solver"])
+def test_proxy_runs_warn_once_per_unbalanced_time(write_inp, tmp_path, how):
+    p = loaded(write_inp, EMPTY_TANK)
+    proxy = proxy_over(p)
+    with pytest.warns(RuntimeWarning) as caught:
+        if how == "run_simulation":
+            assert proxy.run_simulation() == 0
+        elif how == "force_run_simulation":
+            assert proxy.force_run_simulation(write_inp(EMPTY_TANK),
+                                              str(tmp_path / "r.rpt")) == 0
+        else:
+            assert set(step_by_step(proxy)) == {0}
+    # Step by step, run_solver meets every time of the run.
+    times = ["0:00:00", "1:00:00", "2:00:00"]
+    expected = [f"network is unbalanced at {t}; flows and pressures may not be correct"
+                for t in times]
+    assert unbalanced_messages(caught) == expected
+    # The project's own runs still warn.
+    with pytest.warns(RuntimeWarning, match="unbalanced at 0:00:00"):
+        assert p.run_simulation() == 0
+
+
+def test_warning_made_an_error_stops_a_proxy_run_there(write_inp):
+    p = loaded(write_inp, EMPTY_TANK)
+    proxy = proxy_over(p)
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        with pytest.raises(RuntimeWarning, match="unbalanced at 0:00:00"):
+            proxy.run_simulation()
+    assert proxy.current_time == 0 and proxy.time_step == 0
+    assert len(p.snapshot().node_results(0)) == 2, "the period of that time is kept"

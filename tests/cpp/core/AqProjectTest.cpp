@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -116,6 +118,122 @@ TEST(AqProjectTest, HandlerThatThrowsStopsTheRunThere) {
     EXPECT_EQ(project.runSolver(), 0);
     EXPECT_EQ(project.advanceSolver(), 0);
     EXPECT_EQ(project.timeStep(), 0);
+}
+
+std::string unbalancedAt(const std::string& clock) {
+    return "network is unbalanced at " + clock + "; flows and pressures may not be correct";
+}
+
+// Every run call of a proxy, on the empty tank, with the times that it finds unbalanced.
+struct ProxyRun {
+    const char* call;
+    std::function<int(AqProjectProxy&)> run;
+    std::vector<std::string> unbalanced;
+};
+
+std::vector<ProxyRun> proxyRuns(const std::string& report) {
+    const std::vector<std::string> wholeRun = {unbalancedAt("0:00:00"), unbalancedAt("1:00:00"),
+                                               unbalancedAt("2:00:00")};
+    return {
+        {"runSimulation",
+         [](AqProjectProxy& proxy) {
+             proxy.load(EMPTY_TANK);
+             return proxy.runSimulation();
+         },
+         wholeRun},
+        {"forceRunSimulation",
+         [report](AqProjectProxy& proxy) { return proxy.forceRunSimulation(EMPTY_TANK, report); },
+         wholeRun},
+        {"runSolver",
+         [](AqProjectProxy& proxy) {
+             proxy.load(EMPTY_TANK);
+             proxy.initSolver(false);
+             return proxy.runSolver();
+         },
+         {unbalancedAt("0:00:00")}},
+    };
+}
+
+class ProxyHandlerTest : public ::testing::Test {
+protected:
+    void TearDown() override { std::filesystem::remove(report); }
+
+    // A run step of the project itself, after the proxy's call: it tells the project's own
+    // handler, if any, and never the proxy's.
+    static void runItself(AqProject& project) {
+        EXPECT_EQ(project.load(EMPTY_TANK), 0);
+        EXPECT_EQ(project.initSolver(false), 0);
+        EXPECT_EQ(project.runSolver(), 0);
+    }
+
+    const std::string report =
+        (std::filesystem::temp_directory_path() /
+         ("aq_proxy_handler_" +
+          std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".rpt"))
+            .string();
+};
+
+// A project made without a handler, reached by its address, warns through the proxy's handler
+// during each run call and is left without one afterwards; a project with its own handler gets
+// it back, and that handler hears nothing while the proxy runs.
+TEST_F(ProxyHandlerTest, ProxyLendsItsHandlerForEachRunCall) {
+    for (const ProxyRun& c : proxyRuns(report)) {
+        for (const bool hasOwn : {false, true}) {
+            SCOPED_TRACE(std::string(c.call) + (hasOwn ? ", project with its own handler" : ""));
+            AqProject project;
+            std::vector<std::string> own;
+            if (hasOwn)
+                project.setUnbalancedHandler([&](const std::string& m) { own.push_back(m); });
+            AqProjectProxy proxy(reinterpret_cast<std::uintptr_t>(&project));
+            std::vector<std::string> lent;
+            proxy.setUnbalancedHandler([&](const std::string& m) { lent.push_back(m); });
+
+            EXPECT_EQ(c.run(proxy), 0) << "the codes do not change";
+            EXPECT_EQ(lent, c.unbalanced) << "once per unbalanced time";
+            EXPECT_TRUE(own.empty());
+            EXPECT_EQ(static_cast<bool>(project.unbalancedHandler()), hasOwn);
+
+            runItself(project);
+            EXPECT_EQ(own, hasOwn ? std::vector<std::string>{unbalancedAt("0:00:00")}
+                                  : std::vector<std::string>{});
+            EXPECT_EQ(lent, c.unbalanced) << "not told once the call is over";
+        }
+    }
+}
+
+// A lent handler that throws stops the run there as a failed run; the project's own handler
+// is back all the same.
+TEST_F(ProxyHandlerTest, ThrowingLentHandlerStopsTheRunAndIsTakenBack) {
+    for (const ProxyRun& c : proxyRuns(report)) {
+        SCOPED_TRACE(c.call);
+        AqProject project;
+        std::vector<std::string> own;
+        project.setUnbalancedHandler([&](const std::string& m) { own.push_back(m); });
+        AqProjectProxy proxy(reinterpret_cast<std::uintptr_t>(&project));
+        proxy.setUnbalancedHandler([](const std::string& m) { throw std::runtime_error(m); });
+
+        EXPECT_THROW(c.run(proxy), std::runtime_error);
+        EXPECT_EQ(project.currentTime(), 0);
+        EXPECT_TRUE(project.engine()->isRunFinished());
+        EXPECT_TRUE(own.empty());
+        runItself(project);
+        EXPECT_EQ(own, std::vector<std::string>{unbalancedAt("0:00:00")});
+    }
+}
+
+// A stop request that throws (Ctrl-C seen between two steps) also gives the handler back.
+TEST_F(ProxyHandlerTest, InterruptedRunGivesTheHandlerBack) {
+    AqProject project;
+    AqProjectProxy proxy(reinterpret_cast<std::uintptr_t>(&project));
+    std::vector<std::string> lent;
+    proxy.setUnbalancedHandler([&](const std::string& m) { lent.push_back(m); });
+    const auto interrupt = []() -> bool { throw std::runtime_error("interrupted"); };
+    ASSERT_EQ(proxy.load(EMPTY_TANK), 0);
+    EXPECT_THROW(proxy.runSimulation(interrupt), std::runtime_error);
+    EXPECT_FALSE(project.unbalancedHandler());
+    EXPECT_THROW(proxy.forceRunSimulation(EMPTY_TANK, report, interrupt), std::runtime_error);
+    EXPECT_FALSE(project.unbalancedHandler());
+    EXPECT_EQ(lent, std::vector<std::string>(2, unbalancedAt("0:00:00")));
 }
 
 } // namespace

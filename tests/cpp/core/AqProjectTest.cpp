@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -168,7 +169,7 @@ protected:
 
     const std::string report =
         (std::filesystem::temp_directory_path() /
-         ("aq_proxy_handler_" +
+         ("aq_proxy_handler_" + std::to_string(::getpid()) + "_" +
           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".rpt"))
             .string();
 };

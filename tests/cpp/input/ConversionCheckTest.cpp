@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,7 +38,7 @@ class ConversionCheck : public ::testing::Test {
 protected:
     void SetUp() override {
         path = fs::temp_directory_path() /
-               (std::string("conversion_check_") +
+               (std::string("conversion_check_") + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".inp");
     }
     void TearDown() override { fs::remove(path); }

@@ -455,6 +455,9 @@ def test_estimated_leakage_reads_back_in_user_units(square):
     assert w.estimated_leakage == 0.0
     w.estimated_leakage = 1.0
     assert w.estimated_leakage == pytest.approx(1.0)
+    # The engine keeps it in cfs: read in litres per second it is 1 gpm in L/s.
+    n.options.set(d.options.FLOW_UNITS, d.options.LPS)
+    assert w.estimated_leakage == pytest.approx(28.317 / 448.831, rel=1e-12)
 
 
 # ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "AqNode.h"
 #include "AqNodeSet.h"
 #include "RegionBindings.h"
+#include "VectorBinding.h"
 
 namespace py = pybind11;
 using AqNetwork::AqNodeSet;
@@ -13,11 +14,9 @@ void bindings::bindNodeSet(py::module_& m) {
         // An inserted node stays alive with the set, and so does the network that owns it.
         .def("insert", &AqNodeSet::insert, py::keep_alive<1, 2>())
         .def("__len__", &AqNodeSet::size)
-        .def(
-            "__iter__",
-            [](const AqNodeSet& s) {
-                return py::make_iterator<py::return_value_policy::reference_internal>(s.begin(),
-                                                                                      s.end());
-            },
-            py::keep_alive<0, 1>());
+        // A walk yields the nodes the set held when it began, so an insert or a refill during
+        // the walk cannot leave it reading moved storage.
+        .def("__iter__", [](py::object self) {
+            return bindings::iterateSnapshot(self, self.cast<const AqNodeSet&>());
+        });
 }

@@ -17,6 +17,24 @@ namespace bindings {
 // Whether Python may append to a list class: lists of search results have no push_back.
 enum class PushBack { WITH, WITHOUT };
 
+// An iterator over the entries `range` holds now, taken in one go, so that changes to the
+// range while Python walks it cannot be read half-done. Wrapper pointers come out as references
+// that keep `owner` (the Python object of the range) alive; other entries come out as copies.
+template <typename Range>
+pybind11::iterator iterateSnapshot(pybind11::handle owner, const Range& range) {
+    namespace py = pybind11;
+    using Entry = std::decay_t<decltype(*range.begin())>;
+    py::tuple entries(range.size());
+    std::size_t i = 0;
+    for (const Entry& entry : range) {
+        if constexpr (std::is_pointer<Entry>::value)
+            entries[i++] = py::cast(entry, py::return_value_policy::reference_internal, owner);
+        else
+            entries[i++] = py::cast(entry);
+    }
+    return py::iter(entries);
+}
+
 // Binds AqVector<Entry> as the Python class `name`. Entry is a plain number, a wrapper pointer
 // (returned by reference, keeping the list alive), a shared pointer to a result object (which
 // Python then co-owns) or a small value such as a tree node handle (copied out). `append`, when
@@ -50,18 +68,11 @@ bindVector(pybind11::handle scope, const char* name, PushBack pushBack = PushBac
         if (position < 0) throw std::out_of_range("invalid vector<T> subscript");
         return list.at(static_cast<std::size_t>(position));
     };
-    // Wrappers are yielded one by one, each tied to the list. Results and numbers are handed
-    // over in one go, as a tuple that the iterator walks: reading a period's results then costs
-    // one call into the module instead of one per result.
-    auto iterate = [](const List& list) -> py::iterator {
-        if constexpr (isPointer) {
-            return py::make_iterator<policy>(list.begin(), list.end(), py::keep_alive<0, 1>());
-        } else {
-            py::tuple entries(list.size());
-            for (std::size_t i = 0; i < list.size(); ++i) entries[i] = py::cast(list.entries()[i]);
-            return py::iter(entries);
-        }
-    };
+    // A walk yields what the list held when it began, taken in one go: a push_back during the
+    // walk may move the list's storage, which an iterator into it would then read after it was
+    // freed. Reading a period's results this way also costs one call into the module instead of
+    // one per result.
+    auto iterate = [](py::object self) { return iterateSnapshot(self, self.cast<const List&>()); };
     if constexpr (isPointer) {
         cls.def("front", &List::front, policy)
             .def("back", &List::back, policy)
@@ -71,11 +82,7 @@ bindVector(pybind11::handle scope, const char* name, PushBack pushBack = PushBac
         // from valid, and says so once its run or project is gone.
         cls.def("front", &List::front).def("back", &List::back).def("at", at);
     }
-    cls.def("__len__", &List::size);
-    if constexpr (isPointer)
-        cls.def("__iter__", iterate, py::keep_alive<0, 1>());
-    else
-        cls.def("__iter__", iterate);
+    cls.def("__len__", &List::size).def("__iter__", iterate);
     return cls;
 }
 

@@ -455,6 +455,9 @@ def test_estimated_leakage_reads_back_in_user_units(square):
     assert w.estimated_leakage == 0.0
     w.estimated_leakage = 1.0
     assert w.estimated_leakage == pytest.approx(1.0)
+    # The engine keeps it in cfs: read in litres per second it is 1 gpm in L/s.
+    n.options.set(d.options.FLOW_UNITS, d.options.LPS)
+    assert w.estimated_leakage == pytest.approx(28.317 / 448.831, rel=1e-12)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -813,3 +816,31 @@ def test_wrappers_held_across_many_regenerations_stay_safe(example):
         with pytest.raises(RuntimeError):
             w.nodes
     assert [w.name for w in held[-6:]] == [w.name for w in live]
+
+
+def test_a_set_or_list_changed_while_it_is_walked_yields_what_it_held_when_the_walk_began(example):
+    # Each change below may move the storage that a walk in progress would be reading.
+    n = example.network()
+    made = DMA.generate_from(n, d.csr_options(), partition(2))
+    first, second = made.at(0), made.at(1)
+    walked = []
+    for dma in made:
+        walked.append(dma.name)
+        for _ in range(8):
+            made.push_back(dma)
+    assert walked == [first.name, second.name] and len(made) == 18
+
+    members = first.nodes
+    walked = []
+    for node in members:
+        walked.append(node.name)
+        for other in n.nodes:
+            members.insert(other)
+    assert walked == ["J3", "J4", "J5", "J6"] and len(members) == 8
+
+    members = first.nodes
+    walked = []
+    for node in members:
+        walked.append(node.name)
+        assert second.get_nodes(members) is True  # replaces the set's entries
+    assert walked == ["J3", "J4", "J5", "J6"] and names(members) == ["J1", "J2", "R1", "T1"]

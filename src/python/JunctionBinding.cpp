@@ -6,6 +6,7 @@
 #include "AqPattern.h"
 #include "AqVector.h"
 #include "ElementBindings.h"
+#include "VectorBinding.h"
 
 namespace py = pybind11;
 using AqNetwork::AqDemand;
@@ -21,13 +22,11 @@ void bindDemandList(py::module_& m) {
         // A pushed demand stays alive with the list, and so does its junction.
         .def("push_back", &DemandList::pushBack, py::keep_alive<1, 2>())
         .def("__len__", &DemandList::size)
-        .def(
-            "__iter__",
-            [](const DemandList& list) {
-                return py::make_iterator<py::return_value_policy::reference_internal>(list.begin(),
-                                                                                      list.end());
-            },
-            py::keep_alive<0, 1>());
+        // Walks the demands the list held when the walk began, so a push_back inside the loop
+        // cannot move the storage under it.
+        .def("__iter__", [](py::object self) {
+            return bindings::iterateSnapshot(self, self.cast<const DemandList&>());
+        });
 }
 
 } // namespace

@@ -217,6 +217,17 @@ def test_appending_to_the_demands_copy_leaves_the_junction(network):
     assert len(j1.demands) == 1
 
 
+def test_pushing_back_while_walking_the_demands_walks_what_they_held(network):
+    # Growing the list inside the loop moves its storage; the walk must not read the old one.
+    demands = network.node("J2").demands
+    walked = []
+    for demand in demands:
+        walked.append(demand.base_demand)
+        for _ in range(8):
+            demands.push_back(demand)
+    assert len(walked) == 3 and len(demands) == 27
+
+
 def test_assigning_demands_copies_them(network):
     j1, j2 = network.node("J1"), network.node("J2")
     given = j2.demands

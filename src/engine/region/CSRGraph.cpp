@@ -22,7 +22,19 @@ CSRGraph buildCSRGraph(const IRegionNetwork& view, const CSROptions& options) {
     std::vector<int64_t> weights;
     if (options.useLinkWeight) weights.reserve(links->size());
     g.xadj.assign(n + 1, 0);
-    for (Link* link : *links) {
+    // The link and node records are large and far apart, so the loop asks for them ahead of
+    // use: the link record some links ahead, its end nodes half as far ahead, by which time
+    // the record has arrived. Without it each link waits for memory twice.
+    constexpr std::size_t AHEAD = 64;
+    const std::size_t count = links->size();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + AHEAD < count) __builtin_prefetch(&(*links)[k + AHEAD]->fromNode);
+        if (k + AHEAD / 2 < count) {
+            const Link* soon = (*links)[k + AHEAD / 2];
+            if (soon->fromNode) __builtin_prefetch(&soon->fromNode->index);
+            if (soon->toNode) __builtin_prefetch(&soon->toNode->index);
+        }
+        Link* link = (*links)[k];
         const int a = view.nodeIndex(link->fromNode);
         const int b = view.nodeIndex(link->toNode);
         if (a < 0 || b < 0) continue; // not an internal link after all

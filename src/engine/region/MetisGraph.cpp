@@ -4,6 +4,9 @@
 #include <limits>
 
 #include "CSRGraph.h"
+#include "IRegionNetwork.h"
+#include "Link.h"
+#include "Node.h"
 
 namespace {
 
@@ -83,6 +86,135 @@ bool MetisGraph::assign(const CSRGraph& graph) {
         // Negative weights and sizes mean nothing to the partitioner; they count as none.
         const int64_t weight = std::max<int64_t>(0, graph.vwgt[v]);
         const int64_t size = std::max<int64_t>(0, graph.vsize[v]);
+        if (!addWithin(weightSum, weight) || !addWithin(sizeSum, size)) return false;
+        vwgt.push_back(static_cast<idx_t>(weight));
+        vsize.push_back(static_cast<idx_t>(size));
+    }
+    return true;
+}
+
+// The rows are laid out as buildCSRGraph lays them out (each row in the order of the view's link
+// list), then merged in place as assign(CSRGraph) merges them, so both give the same arrays.
+bool MetisGraph::assign(const IRegionNetwork& view, const CSROptions& options) {
+    xadj.clear();
+    adjncy.clear();
+    vwgt.clear();
+    adjwgt.clear();
+    vsize.clear();
+    const std::vector<Node*>& nodes = view.nodes();
+    const std::vector<Link*>& links = view.links();
+    const std::size_t n = nodes.size();
+    if (!fits(static_cast<int64_t>(n))) return false;
+
+    // Both end numbers of every internal link that joins two nodes, with its weight (clamped
+    // to 1 as METIS needs) when weights are asked for. The link and node records are large and
+    // far apart, so they are asked for some links ahead of use: the link record first, its end
+    // nodes when it has arrived. Without that each link waits for memory twice.
+    std::vector<idx_t> ends;
+    ends.reserve(2 * links.size());
+    std::vector<int64_t> linkWeights;
+    if (options.useLinkWeight) linkWeights.reserve(links.size());
+    std::vector<int64_t> rowEnd(n + 1, 0); // row starts, shifted by one while counting
+    constexpr std::size_t AHEAD = 64;
+    const std::size_t count = links.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + AHEAD < count) __builtin_prefetch(&links[k + AHEAD]->fromNode);
+        if (k + AHEAD / 2 < count) {
+            const Link* soon = links[k + AHEAD / 2];
+            if (soon->fromNode) __builtin_prefetch(&soon->fromNode->index);
+            if (soon->toNode) __builtin_prefetch(&soon->toNode->index);
+        }
+        Link* link = links[k];
+        const int a = view.nodeIndex(link->fromNode);
+        const int b = view.nodeIndex(link->toNode);
+        if (a < 0 || b < 0) continue; // not an internal link after all
+        // The weight is asked for even where the link is left out, as buildCSRGraph does.
+        const int64_t weight = options.useLinkWeight ? options.linkWeight(link) : 1;
+        if (a == b) continue; // METIS wants no edge from a vertex to itself
+        if (static_cast<std::size_t>(a) >= n || static_cast<std::size_t>(b) >= n) return false;
+        ends.push_back(static_cast<idx_t>(a));
+        ends.push_back(static_cast<idx_t>(b));
+        if (options.useLinkWeight) {
+            const int64_t clamped = std::max<int64_t>(1, weight);
+            if (clamped > IDX_LIMIT) return false;
+            linkWeights.push_back(clamped);
+        }
+        ++rowEnd[static_cast<std::size_t>(a) + 1];
+        ++rowEnd[static_cast<std::size_t>(b) + 1];
+    }
+    for (std::size_t i = 0; i < n; ++i) rowEnd[i + 1] += rowEnd[i];
+
+    // Rows with every entry, parallel ones still apart; afterwards rowEnd[v] is row v's end.
+    const std::size_t entries = static_cast<std::size_t>(rowEnd[n]);
+    adjncy.resize(entries);
+    std::vector<int64_t> weights(options.useLinkWeight ? entries : 0);
+    for (std::size_t k = 0; k < ends.size() / 2; ++k) {
+        const idx_t a = ends[2 * k];
+        const idx_t b = ends[2 * k + 1];
+        const std::size_t at = static_cast<std::size_t>(rowEnd[static_cast<std::size_t>(a)]++);
+        const std::size_t back = static_cast<std::size_t>(rowEnd[static_cast<std::size_t>(b)]++);
+        adjncy[at] = b;
+        adjncy[back] = a;
+        if (options.useLinkWeight) weights[at] = weights[back] = linkWeights[k];
+    }
+
+    // Parallel entries merged into the first, weights summed, each row moved down in place
+    // over the room that the merged entries leave. Unit weights are counted in adjwgt itself.
+    const bool weighted = options.useLinkWeight;
+    adjwgt.assign(entries, 0);
+    xadj.reserve(n + 1);
+    xadj.push_back(0);
+    std::vector<int64_t> entryOf(n, -1);
+    int64_t edgeWeightSum = 0;
+    std::size_t write = 0;
+    std::size_t read = 0;
+    for (std::size_t v = 0; v < n; ++v) {
+        const std::size_t rowStart = write;
+        for (const std::size_t end = static_cast<std::size_t>(rowEnd[v]); read < end; ++read) {
+            const idx_t u = adjncy[read];
+            int64_t& entry = entryOf[static_cast<std::size_t>(u)];
+            if (entry >= static_cast<int64_t>(rowStart)) {
+                const std::size_t first = static_cast<std::size_t>(entry);
+                if (weighted) {
+                    if (!addWithin(weights[first], weights[read])) return false;
+                } else {
+                    if (adjwgt[first] == std::numeric_limits<idx_t>::max()) return false;
+                    ++adjwgt[first];
+                }
+                continue;
+            }
+            entry = static_cast<int64_t>(write);
+            adjncy[write] = u;
+            if (weighted) weights[write] = weights[read];
+            else adjwgt[write] = 1;
+            ++write;
+        }
+        for (std::size_t k = rowStart; k < write; ++k) {
+            const int64_t w = weighted ? weights[k] : adjwgt[k];
+            if (!addWithin(edgeWeightSum, w)) return false;
+            adjwgt[k] = static_cast<idx_t>(w);
+        }
+        if (!fits(static_cast<int64_t>(write))) return false;
+        xadj.push_back(static_cast<idx_t>(write));
+    }
+    adjncy.resize(write);
+    adjwgt.resize(write);
+
+    // Vertex weights and sizes, negative ones counted as none.
+    nvtxs = static_cast<idx_t>(n);
+    ncon = 1;
+    int64_t weightSum = 0;
+    int64_t sizeSum = 0;
+    vwgt.reserve(n);
+    vsize.reserve(n);
+    for (Node* node : nodes) {
+        int64_t weight = 1;
+        if (options.useVertexWeights) {
+            const std::vector<int64_t> given = options.vertexWeights(node, 1);
+            if (!given.empty()) weight = given[0];
+        }
+        weight = std::max<int64_t>(0, weight);
+        const int64_t size = std::max<int64_t>(0, options.useVertexSize ? options.vertexSize(node) : 1);
         if (!addWithin(weightSum, weight) || !addWithin(sizeSum, size)) return false;
         vwgt.push_back(static_cast<idx_t>(weight));
         vsize.push_back(static_cast<idx_t>(size));

@@ -8,7 +8,10 @@
 
 #include <metis.h>
 
+#include "CSROptions.h"
+
 struct CSRGraph;
+class IRegionNetwork;
 
 struct MetisGraph {
     static_assert(sizeof(idx_t) == 4 || sizeof(idx_t) == 8, "METIS integers of 4 or 8 bytes");
@@ -24,6 +27,9 @@ struct MetisGraph {
     // False, leaving the graph unusable, when a count, a weight or a sum of weights does not
     // fit idx_t, or a neighbour number lies outside the graph.
     bool assign(const CSRGraph& graph);
+    // The same graph as assign(buildCSRGraph(view, options)), made straight from the view
+    // without the 64-bit copy in between.
+    bool assign(const IRegionNetwork& view, const CSROptions& options);
     // Every vertex reaches every other along the edges (true for no vertex at all).
     bool isConnected() const;
     // Cuts the graph into nparts parts; false when METIS refuses, or returns a part number

@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "CSRGraph.h"
 #include "IRegionNetwork.h"
 #include "MetisGraph.h"
 
@@ -30,7 +29,7 @@ std::vector<std::vector<Node*>> partitionIntoLists(const IRegionNetwork& view,
     if (partition.count > static_cast<int64_t>(std::numeric_limits<idx_t>::max())) return {};
 
     MetisGraph graph;
-    if (!graph.assign(buildCSRGraph(view, csr))) return {};
+    if (!graph.assign(view, csr)) return {};
     // Contiguous k-way parts do not exist on a graph in pieces.
     if (partition.method != PartitionOptions::RB && !graph.isConnected()) return {};
 

@@ -59,8 +59,22 @@ Region* Region::addGenerated(Network& network, RegionType type, const std::strin
     if (members.empty()) return region; // nodes out of date, no bound: as setNodes({}) leaves it
     region->nodes.reserve(members.size());
     region->nodes.insert(members.begin(), members.end());
-    for (Node* node : members) region->writeBackPointer(node);
-    region->replaceBound(RegionGeometry::convexHull(members));
+    // One pass over the node records for both the back-pointers and the hull's points, asking
+    // for the records some nodes ahead: they are large and rarely in the cache.
+    constexpr std::size_t AHEAD = 32;
+    std::vector<Point> points;
+    points.reserve(members.size());
+    for (std::size_t k = 0; k < members.size(); ++k) {
+        if (k + AHEAD < members.size()) {
+            const Node* soon = members[k + AHEAD];
+            __builtin_prefetch(&soon->x);
+            __builtin_prefetch(&soon->districtMeteringArea);
+        }
+        Node* node = members[k];
+        region->writeBackPointer(node);
+        if (RegionGeometry::hasCoordinates(node)) points.push_back(RegionGeometry::pointOf(node));
+    }
+    region->replaceBound(RegionGeometry::convexHull(std::move(points)));
     region->boundDirty = false;
     region->nodesDirty = false;
     return region;

@@ -19,15 +19,10 @@ void twoSum(double x, double y, double& s, double& e) {
     e = (x - xv) + (y - yv);
 }
 
-// The sign of a*d - b*c, exact for every finite input: the rounded products decide whenever the
-// rounding cannot flip the sign; otherwise the products are split into exact pairs (fma) and
-// the four parts summed as an exact expansion, whose sign is that of its largest part.
-int crossSign(double a, double d, double b, double c) {
-    const double p1 = a * d;
-    const double p2 = b * c;
-    const double approx = p1 - p2;
-    if (std::fabs(approx) > 4.0 * DBL_EPSILON * (std::fabs(p1) + std::fabs(p2)))
-        return approx > 0.0 ? 1 : -1;
+// The sign of a*d - b*c = p1 - p2 from its exact parts: the products are split into exact
+// pairs (fma) and the four parts summed as an exact expansion, whose sign is that of its
+// largest part.
+int exactCrossSign(double a, double d, double b, double c, double p1, double p2) {
     const double parts[4] = {std::fma(a, d, -p1), -std::fma(b, c, -p2), p1, -p2};
     double expansion[4];
     int size = 0;
@@ -44,6 +39,18 @@ int crossSign(double a, double d, double b, double c) {
     for (int i = size - 1; i >= 0; --i)
         if (expansion[i] != 0.0) return expansion[i] > 0.0 ? 1 : -1;
     return 0;
+}
+
+// The sign of a*d - b*c, exact for every finite input: the rounded products decide whenever the
+// rounding cannot flip the sign, which is nearly always, so that test stays inline in the hull's
+// loops and only the rare close call takes the exact path.
+inline int crossSign(double a, double d, double b, double c) {
+    const double p1 = a * d;
+    const double p2 = b * c;
+    const double approx = p1 - p2;
+    if (std::fabs(approx) > 4.0 * DBL_EPSILON * (std::fabs(p1) + std::fabs(p2)))
+        return approx > 0.0 ? 1 : -1;
+    return exactCrossSign(a, d, b, c, p1, p2);
 }
 
 } // namespace
@@ -139,11 +146,21 @@ std::vector<Point> withoutInnerPoints(const std::vector<Point>& points) {
            inner.back().y == inner.front().y)
         inner.pop_back();
     if (inner.size() < 3) return points;
+    // Each edge as its start and direction, worked out once rather than for every point.
+    struct Edge {
+        double x, y, dx, dy;
+    };
+    Edge edges[8];
+    const std::size_t edgeCount = inner.size();
+    for (std::size_t i = 0; i < edgeCount; ++i) {
+        const Point& a = inner[i];
+        const Point& b = inner[i + 1 < edgeCount ? i + 1 : 0];
+        edges[i] = {a.x, a.y, b.x - a.x, b.y - a.y};
+    }
     auto strictlyInside = [&](const Point& p) {
-        for (std::size_t i = 0; i < inner.size(); ++i) {
-            const Point& a = inner[i];
-            const Point& b = inner[(i + 1) % inner.size()];
-            if (crossSign(b.x - a.x, p.y - a.y, b.y - a.y, p.x - a.x) <= 0) return false;
+        for (std::size_t i = 0; i < edgeCount; ++i) {
+            const Edge& e = edges[i];
+            if (crossSign(e.dx, p.y - e.y, e.dy, p.x - e.x) <= 0) return false;
         }
         return true;
     };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include "Node.h"
 #include "Pipe.h"
 #include "RegionFixture.h"
+#include "SubNetwork.h"
 
 namespace {
 
@@ -226,6 +228,88 @@ TEST(MetisGraphTest, SelfLinksLeaveAndOutOfRangeWeightsRefuse) {
     CSRGraph outside = g;
     outside.adjncy = {0, 1, 2};
     EXPECT_FALSE(m.assign(outside)) << "neighbour beyond the last vertex";
+}
+
+// The graph made straight from a view equals the one copied from buildCSRGraph, for every
+// setting of the weights: parallel links merged in first-seen order, self links left out,
+// weights clamped, and the same refusals.
+void expectSameGraph(const IRegionNetwork& view, const std::string& what) {
+    const int64_t limit = static_cast<int64_t>(std::numeric_limits<idx_t>::max());
+    struct Case {
+        const char* what;
+        bool vertexWeights, linkWeight, vertexSize;
+        std::function<int64_t(Link*)> link;
+        std::function<int64_t(Node*)> node;
+    };
+    const Case cases[] = {
+        {"unit weights", false, false, false, nullptr, nullptr},
+        {"link weights by index", false, true, false,
+         [](Link* l) -> int64_t { return l->index % 5 - 1; }, nullptr},
+        {"vertex weights and sizes", true, false, true, nullptr,
+         [](Node* n) -> int64_t { return n->index % 4 - 1; }},
+        {"an edge weight too large", false, true, false,
+         [limit](Link* l) -> int64_t { return l->index == 0 ? limit + 1 : 1; }, nullptr},
+        {"edge weights summing too large", false, true, false,
+         [limit](Link*) -> int64_t { return limit / 3; }, nullptr},
+        {"vertex weights summing too large", true, false, false, nullptr,
+         [limit](Node*) -> int64_t { return limit / 2; }},
+    };
+    for (const Case& c : cases) {
+        CSROptions options;
+        options.useVertexWeights = c.vertexWeights;
+        options.useLinkWeight = c.linkWeight;
+        options.useVertexSize = c.vertexSize;
+        if (c.link) options.linkWeight = c.link;
+        if (c.node) {
+            options.vertexSize = c.node;
+            options.vertexWeights = [f = c.node](Node* n, uint64_t) {
+                return std::vector<int64_t>{f(n)};
+            };
+        }
+        MetisGraph copied;
+        MetisGraph direct;
+        const bool copiedOk = copied.assign(buildCSRGraph(view, options));
+        ASSERT_EQ(direct.assign(view, options), copiedOk) << what << ": " << c.what;
+        if (!copiedOk) continue;
+        EXPECT_EQ(direct.nvtxs, copied.nvtxs) << what << ": " << c.what;
+        EXPECT_EQ(direct.xadj, copied.xadj) << what << ": " << c.what;
+        EXPECT_EQ(direct.adjncy, copied.adjncy) << what << ": " << c.what;
+        EXPECT_EQ(direct.adjwgt, copied.adjwgt) << what << ": " << c.what;
+        EXPECT_EQ(direct.vwgt, copied.vwgt) << what << ": " << c.what;
+        EXPECT_EQ(direct.vsize, copied.vsize) << what << ": " << c.what;
+    }
+}
+
+TEST(MetisGraphTest, GraphFromTheViewEqualsTheCopiedOne) {
+    // Three parallel links between A and B (one listed B to A), a self link at B, a chain on
+    // to D and a node without links.
+    Network net;
+    Node* a = testnet::addNode(net, Node::JUNCTION, "A");
+    Node* b = testnet::addNode(net, Node::JUNCTION, "B");
+    Node* c = testnet::addNode(net, Node::JUNCTION, "C");
+    Node* d = testnet::addNode(net, Node::JUNCTION, "D");
+    testnet::addNode(net, Node::JUNCTION, "LONE");
+    testnet::addLink(net, Link::PIPE, "P1", b, c);
+    testnet::addLink(net, Link::PIPE, "P2", a, b);
+    testnet::addLink(net, Link::PIPE, "SELF", b, b);
+    testnet::addLink(net, Link::PIPE, "P3", b, a);
+    testnet::addLink(net, Link::PIPE, "P4", c, d);
+    testnet::addLink(net, Link::PIPE, "P5", a, b);
+    expectSameGraph(net, "fixture");
+    const SubNetwork part({b, c, d});
+    expectSameGraph(part, "fixture's part B C D");
+
+    MetisGraph m;
+    ASSERT_TRUE(m.assign(net, CSROptions()));
+    EXPECT_EQ(m.xadj, (std::vector<idx_t>{0, 1, 3, 5, 6, 6}));
+    EXPECT_EQ(m.adjncy, (std::vector<idx_t>{1, 2, 0, 1, 3, 2}));
+    EXPECT_EQ(m.adjwgt, (std::vector<idx_t>{3, 1, 3, 1, 1, 1}));
+
+    for (const char* file : SHARED_NETWORKS) {
+        auto project = loadSharedNetwork(file);
+        if (!project) GTEST_SKIP() << "no shared networks";
+        expectSameGraph(*project->getNetwork(), file);
+    }
 }
 
 // Every shared network cut by bisection into 2, 4 and 8 districts: each node in exactly one.

@@ -253,4 +253,34 @@ TEST_F(RegionRoundTrip, SavedFileLoadsAfterItsSourceAndCentreAreRemoved) {
     EXPECT_EQ(static_cast<ServiceArea*>(second.getNetwork()->findRegion("SA1"))->source(), nullptr);
 }
 
+// Removed regions (a district with its whole tree below it, and a virtual district that its
+// nodes still point at) are named nowhere in the saved file, which loads without them.
+TEST_F(RegionRoundTrip, RemovedRegionsAreNotWritten) {
+    Project first;
+    ASSERT_EQ(first.load(write(ROUND_TRIP)), 0) << first.getNetwork()->msgLog.str();
+    Network& net = *first.getNetwork();
+    std::vector<Region*> removed;
+    ASSERT_TRUE(net.removeRegion(net.findRegion("TOP"), removed));
+    ASSERT_EQ(removed.size(), 3u);
+    ASSERT_TRUE(net.removeRegion(net.findRegion("VD1"), removed));
+    const std::string saved = (folder / "saved.inp").string();
+    ASSERT_EQ(first.save(saved), 0);
+
+    std::ifstream in(saved);
+    std::vector<std::string> named;
+    for (std::string token; in >> token;)
+        if (token == "TOP" || token == "MID" || token == "LOW" || token == "VD1")
+            named.push_back(token);
+    EXPECT_TRUE(named.empty()) << named.size() << " names of removed regions, first "
+                               << named.front();
+
+    Project second;
+    ASSERT_EQ(second.load(saved), 0) << second.getNetwork()->msgLog.str();
+    std::vector<std::string> names;
+    for (const RegionPicture& p : pictureOf(*second.getNetwork())) names.push_back(p.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"W1", "PM1", "SA1"}));
+    EXPECT_EQ(second.getNetwork()->findNode("N3")->districtMeteringArea, nullptr);
+    EXPECT_EQ(second.getNetwork()->findNode("N1")->virtualDistrict, nullptr);
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include "Node.h"
 #include "Region.h"
 #include "ServiceArea.h"
+#include "VirtualDistrict.h"
 
 namespace {
 
@@ -248,8 +249,13 @@ TEST_F(RegionTest, RemovedNodeLeavesEveryRegionSourceCentreAndFraction) {
     area->setSource(n1);
     area->setNodes({n1, n2});
     n2->supplyFractions[n1] = 1.0;
+    auto* centred = static_cast<VirtualDistrict*>(addRegion(Region::VIRTUAL, "VD"));
+    centred->setCenter(n1);
+    centred->setNodes({n1, n3});
 
     net.removeNode(n1);
+    EXPECT_FALSE(centred->has(n1));
+    EXPECT_EQ(centred->center(), nullptr);
     EXPECT_FALSE(top->has(n1));
     EXPECT_FALSE(sub->has(n1));
     EXPECT_FALSE(area->has(n1));

@@ -24,8 +24,6 @@ constexpr double HUGE_LIMIT = std::numeric_limits<double>::max();
 constexpr double DEFAULT_HEAD_TOLERANCE = 0.005;
 // cfs standing for no flow in a link that the status check closes
 constexpr double CLOSED_FLOW = 1e-6;
-// cfs; the most a closed link may carry in a balanced solution (1e4 ft across its resistance)
-constexpr double MAX_CLOSED_LINK_FLOW = 1e-4;
 // s/ft^2, the gradient of a closed link's head-loss line
 constexpr double CLOSED_GRADIENT = 1e8;
 // s/ft^2, the least gradient of a friction law, so that no trial divides by zero
@@ -275,8 +273,7 @@ int GGASolver::solve(double timeStep, int& trials) {
             // The status rules and pressure controls read and change the elements themselves.
             storeSolution();
             statusChanged = linksChangedStatus();
-            if (!statusChanged)
-                return closedLinksCarryNoFlow() ? SUCCESSFUL : FAILED_NO_CONVERGENCE;
+            if (!statusChanged) return SUCCESSFUL;
             for (int i = 0; i < linkCount; ++i) flow[i] = links[i]->flow;
             gatherLossKinds();
         }
@@ -742,22 +739,6 @@ bool GGASolver::linksChangedStatus() {
     }
     if (Control::applyPressureControls(*network)) changed = true;
     return changed;
-}
-
-// A closed link stays in the equations as a very high resistance, so it carries next to nothing
-// when the network can be balanced. One that carries real flow (heads thousands of feet apart
-// across it) is supplying a demand that nothing open can: the time is not balanced.
-bool GGASolver::closedLinksCarryNoFlow() {
-    for (int i = 0; i < linkCount; ++i) {
-        const Link* link = links[i];
-        if (link->status != Link::LINK_CLOSED && link->status != Link::TEMP_CLOSED) continue;
-        if (std::fabs(link->flow) <= MAX_CLOSED_LINK_FLOW) continue;
-        network->msgLog << "\n  Closed link " << link->name << " carries "
-                        << link->flow * network->ucf(Units::FLOW) << " "
-                        << network->unitsLabel(Units::FLOW);
-        return false;
-    }
-    return true;
 }
 
 void GGASolver::reportTrial(int trial, double lamda) {

@@ -88,8 +88,6 @@ private:
     void updateSolution(double lamda);
     bool hasConverged() const;
     bool linksChangedStatus();
-    // False, with a log line naming the link, when a closed link carries real flow.
-    bool closedLinksCarryNoFlow();
     void reportTrial(int trial, double lamda);
 
     // Tables of the network as it stands at the start of a solve; sized once when the solver

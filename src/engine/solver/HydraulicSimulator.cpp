@@ -21,6 +21,8 @@
 namespace {
 
 constexpr int32_t SECONDS_PER_DAY = 86400;
+// cfs; the most a closed link may carry in a balanced solution (1e4 ft across its resistance)
+constexpr double MAX_CLOSED_LINK_FLOW = 1e-4;
 
 } // namespace
 
@@ -134,6 +136,10 @@ int HydraulicSimulator::solve(int* t) {
     int result = hydSolver->solve(timeStep, trials);
     if (result == HydSolver::SUCCESSFUL && isPressureDeficient())
         result = resolveWithReducedDemands(trials);
+    // Only the final answer is judged: a demand that the re-solves cut back no longer needs a
+    // closed link to carry it.
+    if (result == HydSolver::SUCCESSFUL && !closedLinksCarryNoFlow())
+        result = HydSolver::FAILED_NO_CONVERGENCE;
 
     lastResult = result;
     reportResult(result, trials);
@@ -212,6 +218,21 @@ int HydraulicSimulator::resolveWithReducedDemands(int& trials) {
     }
     trials += trials1 + trials2 + trials3;
     return result;
+}
+
+// A closed link stays in the equations as a very high resistance, so it carries next to nothing
+// when the network can be balanced. One that carries real flow (heads thousands of feet apart
+// across it) is supplying a demand that nothing open can: the time is not balanced.
+bool HydraulicSimulator::closedLinksCarryNoFlow() {
+    for (const Link* link : network->links()) {
+        if (link->status != Link::LINK_CLOSED && link->status != Link::TEMP_CLOSED) continue;
+        if (std::fabs(link->flow) <= MAX_CLOSED_LINK_FLOW) continue;
+        network->msgLog << "\n  Closed link " << link->name << " carries "
+                        << link->flow * network->ucf(Units::FLOW) << " "
+                        << network->unitsLabel(Units::FLOW);
+        return false;
+    }
+    return true;
 }
 
 void HydraulicSimulator::reportResult(int result, int trials) {

@@ -53,6 +53,9 @@ private:
     void setTimeConditions();
     bool isPressureDeficient();
     int resolveWithReducedDemands(int& trials);
+    // False, with a log line naming the link, when a closed link of the solution carries real
+    // flow.
+    bool closedLinksCarryNoFlow();
     void reportResult(int result, int trials);
     int findTimeStep();
     int reportStep() const;

@@ -258,6 +258,52 @@ TEST_F(HydraulicRunTest, ClosedLinkCarryingTheDemandIsUnbalanced) {
     EXPECT_EQ(occurrences(log(), UNBALANCED_LINES), 1u) << log();
 }
 
+// Under the constrained demand model the same junction is cut back to what reaches it, which
+// is nothing: the closed link carries nothing in the final answer and every time balances. The
+// fixed model still has only the closed link to carry the demand.
+TEST_F(HydraulicRunTest, ClosedLinkIsJudgedOnTheAnswerAfterTheDemandCuts) {
+    std::ifstream in(EMPTY_TANK);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string base = text.str();
+    const std::string word = "Unbalanced Continue";
+    const std::size_t at = base.find(word);
+    ASSERT_NE(at, std::string::npos);
+    struct Case {
+        const char* model;
+        int firstCode;
+    };
+    for (const Case& c : {Case{"CONSTRAINED", 0}, Case{"FIXED", 110}}) {
+        SCOPED_TRACE(c.model);
+        std::string file = base;
+        file.replace(at, word.size(),
+                     std::string("Unbalanced Stop\nDemand_Model ") + c.model +
+                         "\nMinimum_Pressure 0\nService_Pressure 10");
+        std::ofstream(path("empty.inp")) << file;
+        ASSERT_EQ(project.load(path("empty.inp")), 0);
+        ASSERT_EQ(network().option(Options::DEMAND_MODEL), c.model);
+        ASSERT_EQ(project.initSolver(true), 0);
+        int t = -1;
+        const std::vector<int> codes = runAll(t);
+        EXPECT_EQ(codes.front(), c.firstCode);
+        const Link* pipe = network().link(0);
+        const Node* junction = network().node(0);
+        if (c.firstCode == 0) {
+            for (int code : codes) EXPECT_EQ(code, 0);
+            EXPECT_EQ(t, 7200) << "the run reaches its end";
+            // Nothing but the closed pipe's trickle reaches it, out of a full 10 L/s (0.35 cfs).
+            EXPECT_GE(junction->actualDemand, 0.0);
+            EXPECT_LE(junction->actualDemand, 1e-5) << "cfs";
+            EXPECT_NEAR(junction->actualDemand, std::fabs(pipe->flow), 1e-9);
+            EXPECT_LE(std::fabs(pipe->flow), 1e-4);
+            EXPECT_EQ(log().find("Closed link"), std::string::npos) << log();
+        } else {
+            EXPECT_EQ(t, 0);
+            EXPECT_NE(log().find("\n  Closed link P1 carries "), std::string::npos) << log();
+        }
+    }
+}
+
 TEST_F(HydraulicRunTest, UnbalancedTimeIsLoggedWithOrWithoutStatusLines) {
     for (int status : {0, 1}) {
         SCOPED_TRACE(status);

@@ -103,7 +103,20 @@ bool Control::canAct() const {
 bool Control::activate(bool makeChange, std::ostream& log) {
     if (!canAct())
         return false;
+    // Most calls change nothing (a test of what would happen, or a level control that keeps
+    // firing while its tank stays beyond the level), so the log line is made only for a change.
+    const std::string none;
+    const bool changes = status == SETTING_STATUS
+                             ? link->changeSetting(setting, false, none, log)
+                             : link->changeStatus(status, false, none, log);
+    if (!changes || !makeChange)
+        return changes;
+    if (status == SETTING_STATUS)
+        return link->changeSetting(setting, true, changeText(), log);
+    return link->changeStatus(status, true, changeText(), log);
+}
 
+std::string Control::changeText() const {
     const std::string head = link->typeStr() + " " + link->name;
     std::string reason;
     switch (type) {
@@ -122,15 +135,13 @@ bool Control::activate(bool makeChange, std::ostream& log) {
     default:
         break;
     }
-
     if (status == SETTING_STATUS) {
         std::ostringstream message;
         message << head << " setting changed to " << setting << reason;
-        return link->changeSetting(setting, makeChange, message.str(), log);
+        return message.str();
     }
     const std::string target = status == CLOSED_STATUS ? "closed" : "open";
-    return link->changeStatus(status, makeChange, head + " status changed to " + target + reason,
-                              log);
+    return head + " status changed to " + target + reason;
 }
 
 void Control::apply(Network& network, int t, int timeOfDay) {

@@ -76,6 +76,8 @@ public:
     int32_t time = 0;                  // s: elapsed time, or clock time after midnight
 
 private:
+    // The log line of the change the control makes to its link.
+    std::string changeText() const;
     bool isLevelControl() const { return type == TANK_LEVEL || type == PRESSURE_LEVEL; }
     void convertLevel(Network& network);
     double settingInUserUnits(Network& network) const;

@@ -29,6 +29,18 @@ constexpr double CLOSED_GRADIENT = 1e8;
 // s/ft^2, the least gradient of a friction law, so that no trial divides by zero
 constexpr double MIN_GRADIENT = 1e-6;
 constexpr double HW_EXPONENT = 1.852;
+// The Hazen-Williams power of the flow in a pipe's gradient.
+constexpr double HW_POWER = 0.8520000000000001;
+// Within this relative distance of a flow whose power is known, the power follows from that one
+// by the binomial series of (1 + e)^HW_POWER to the sixth power of e: the first term left out is
+// below 5e-17 of the power, under the rounding of the power function itself.
+constexpr double SERIES_RANGE = 0.01;
+constexpr double SERIES_1 = HW_POWER;
+constexpr double SERIES_2 = SERIES_1 * (HW_POWER - 1.0) / 2.0;
+constexpr double SERIES_3 = SERIES_2 * (HW_POWER - 2.0) / 3.0;
+constexpr double SERIES_4 = SERIES_3 * (HW_POWER - 3.0) / 4.0;
+constexpr double SERIES_5 = SERIES_4 * (HW_POWER - 4.0) / 5.0;
+constexpr double SERIES_6 = SERIES_5 * (HW_POWER - 5.0) / 6.0;
 // An active pressure valve's flow follows from the balance of the node it holds, which moves
 // with the flows of the links around that node; the valve's other node sees the valve's flow
 // through its own equation. A few solves on the trial's factor bring the two within this much
@@ -312,13 +324,24 @@ void GGASolver::setFixedGradeNodes() {
 inline void GGASolver::findLinkHeadLoss(int i, double q) {
     switch (lossKind[i]) {
     case OPEN_HW_PIPE: {
-        // Hazen-Williams; the power is the costly part and depends on the flow alone.
+        // Hazen-Williams; the power is the costly part and depends on the flow alone. From one
+        // trial to the next most flows move little, so the power is found from that of a
+        // nearby flow whenever one is known.
         const double a = std::fabs(q);
-        if (a != frictionFlow[i]) {
+        const double e = a / frictionFlow[i] - 1.0;
+        double power = 0.0;
+        if (std::fabs(e) <= SERIES_RANGE) {
+            power = frictionPower[i] *
+                    (1.0 +
+                     e * (SERIES_1 +
+                          e * (SERIES_2 +
+                               e * (SERIES_3 + e * (SERIES_4 + e * (SERIES_5 + e * SERIES_6))))));
+        } else {
+            power = std::pow(a, HW_POWER);
             frictionFlow[i] = a;
-            frictionPower[i] = std::pow(a, 0.8520000000000001);
+            frictionPower[i] = power;
         }
-        double g = resistance[i] * HW_EXPONENT * frictionPower[i];
+        double g = resistance[i] * HW_EXPONENT * power;
         double h = 0.0;
         if (g < MIN_GRADIENT) {
             g = MIN_GRADIENT;

@@ -111,9 +111,9 @@ private:
     std::vector<double> flow;        // cfs
     std::vector<double> headLoss;    // ft
     std::vector<double> gradient;    // s/ft^2
-    // The last flow magnitude whose friction power was worked out, and that power: each set of
-    // statuses is first checked at the flows the last trial ended with, so the same power is
-    // asked for again. The power depends on the flow alone, so the record outlives a solve.
+    // The last flow magnitude whose friction power was worked out in full, and that power: the
+    // powers of flows near it follow from it by a short series. The power depends on the flow
+    // alone, so the record outlives a solve.
     std::vector<double> frictionFlow; // cfs, -1 before any
     std::vector<double> frictionPower;
     std::vector<double> offDiag; // matrix coefficient of the link's entry

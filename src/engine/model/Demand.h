@@ -2,12 +2,16 @@
 // pattern (or by the network's default pattern when it has none).
 #pragma once
 
-class Pattern;
+#include "Pattern.h"
 
 class Demand {
 public:
     // The full demand of this category now; also kept in the record.
-    double findFullDemand(double multiplier, double patternFactor);
+    double findFullDemand(double multiplier, double patternFactor) {
+        const double factor = timePattern ? timePattern->currentFactor() : patternFactor;
+        fullDemand = multiplier * baseDemand * factor;
+        return fullDemand;
+    }
 
     double baseDemand = 0.0;        // cfs after conversion; user flow units before
     double fullDemand = 0.0;        // cfs, the last computed

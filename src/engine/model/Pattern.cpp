@@ -19,9 +19,3 @@ Pattern* Pattern::create(int type, const std::string& name, MemPool* pool) {
     }
 }
 
-double Pattern::currentFactor() const {
-    // Factors may be appended from outside at any time, so the index is checked, not trusted.
-    if (currentIndex < 0 || currentIndex >= size())
-        return 1.0;
-    return factors[currentIndex];
-}

@@ -40,7 +40,11 @@ public:
     virtual void advance(int t) = 0;
 
     // The factor of the period in force; 1.0 for a pattern without factors.
-    double currentFactor() const;
+    double currentFactor() const {
+        // Factors may be appended from outside at any time, so the index is checked, not trusted.
+        if (currentIndex < 0 || currentIndex >= size()) return 1.0;
+        return factors[currentIndex];
+    }
     int size() const { return static_cast<int>(factors.size()); }
 
     int32_t type;                // PatternType

@@ -135,8 +135,13 @@ int BinaryResultsFile::open(const std::string& name, Project* owner) {
 
 int BinaryResultsFile::writeHeader() {
     // A file that the report reopened for reading is still this project's results file: a new
-    // run writes it afresh.
-    if (!project) return 0;
+    // run writes it afresh. A closed file gets nothing of the new run, so it no longer holds
+    // periods of the project's results.
+    if (!project) {
+        periodCount = 0;
+        energyWritten = false;
+        return 0;
+    }
     // A new run starts the file afresh.
     output.close();
     input.close();

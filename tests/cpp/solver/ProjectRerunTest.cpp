@@ -141,6 +141,36 @@ TEST_F(ProjectRerunTest, SaveOutputAfterAReportAddsAPeriod) {
     EXPECT_EQ(project.saveOutput(), 308);
 }
 
+// Once the results file is closed a run writes nothing to it, so the file keeps the run before:
+// a report from it would show that run's figures as this one's.
+TEST_F(ProjectRerunTest, ReportAfterARunPastTheClosedResultsFileIsRefused) {
+    load(STILL_WATER);
+    ASSERT_EQ(project.openOutput(path("out.bin")), 0);
+    ASSERT_EQ(project.openReport(path("first.rpt")), 0);
+    ASSERT_EQ(run(), 0) << log();
+    project.closeOutput();
+    // The closed file still holds the run that wrote it.
+    ASSERT_EQ(project.writeReport(), 0) << log();
+    project.closeReport();
+    const std::string firstFile = contents(path("out.bin"));
+
+    node("J1")->elevation += 50.0;
+    ASSERT_EQ(project.openReport(path("second.rpt")), 0);
+    ASSERT_EQ(run(), 0) << log();
+    EXPECT_EQ(project.writeReport(), 310);
+    project.closeReport();
+    EXPECT_EQ(contents(path("out.bin")), firstFile);
+    EXPECT_LT(reportedPressure(contents(path("second.rpt")), "J1"), 0.0) << "no node table";
+
+    // Opened again, the file takes the next run.
+    ASSERT_EQ(project.openOutput(path("out.bin")), 0);
+    ASSERT_EQ(project.openReport(path("third.rpt")), 0);
+    ASSERT_EQ(run(), 0) << log();
+    ASSERT_EQ(project.writeReport(), 0) << log();
+    project.closeReport();
+    EXPECT_NEAR(reportedPressure(contents(path("third.rpt")), "J1"), 50 * PSI_PER_FT, 0.01);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Edits that the next run must see
 

@@ -154,37 +154,13 @@ bool OptionChecks::checkReportElements(const Words& words, bool nodes) const {
 // field YES | NO | PRECISION n | BELOW x | ABOVE x. Node fields are searched first, so a word
 // that begins both a node and a link field name selects the node field.
 bool OptionChecks::checkReportField(const Words& words) const {
-    int kind = ResultFieldTable::NODE_FIELD;
-    const int field = OptionKeywords::findReportField(words[0], kind);
-    if (field < 0) {
-        if (findKeywordNoCase(words[0], ignoredOptionWords) >= 0) return true;
-        return fault(InputError::INVALID_KEYWORD, words[0]);
-    }
-
-    // A negative value leaves that item of the field as it is.
-    int enabled = -1;
-    int precision = -1;
-    double lower = -1.0;
-    double upper = -1.0;
-    const std::string& item = words[1];
-    if (matchNoCase(item, "YES")) {
-        enabled = 1;
-    } else if (matchNoCase(item, "NO")) {
-        enabled = 0;
-    } else {
-        if (words.size() < 3) return true;
-        if (matchNoCase(item, "PRECISION")) {
-            if (!TextUtilities::parseInteger(words[2], precision))
-                return fault(InputError::INVALID_NUMBER, words[2]);
-        } else if (matchNoCase(item, "BELOW")) {
-            if (!number(words[2], lower)) return false;
-        } else if (matchNoCase(item, "ABOVE")) {
-            if (!number(words[2], upper)) return false;
-        } else {
-            return fault(InputError::INVALID_KEYWORD, item);
-        }
-    }
-    options.setReportFieldOption(kind, field, enabled, precision, lower, upper);
+    OptionKeywords::ReportFieldSetting setting;
+    std::string faultyWord;
+    const int result = OptionKeywords::readReportField(words, setting, faultyWord);
+    if (result == OptionKeywords::REPORT_FIELD_PASSED_OVER) return true;
+    if (result != OptionKeywords::REPORT_FIELD_SET) return fault(result, faultyWord);
+    options.setReportFieldOption(setting.kind, setting.field, setting.enabled, setting.precision,
+                                 setting.lower, setting.upper);
     return true;
 }
 

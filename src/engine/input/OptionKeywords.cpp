@@ -1,5 +1,6 @@
 #include "OptionKeywords.h"
 
+#include "Errors.h"
 #include "Options.h"
 #include "TextUtilities.h"
 
@@ -86,6 +87,43 @@ int findReportField(const std::string& word, int& kind) {
     if (field >= 0) return field;
     kind = ResultFieldTable::LINK_FIELD;
     return TextUtilities::findKeywordNoCase(word, ResultFieldTable::linkFieldNames);
+}
+
+int readReportField(const std::vector<std::string>& words, ReportFieldSetting& setting,
+                    std::string& faultyWord) {
+    setting = ReportFieldSetting();
+    setting.field = findReportField(words[0], setting.kind);
+    if (setting.field < 0) {
+        if (TextUtilities::findKeywordNoCase(words[0], ignoredOptionWords) >= 0)
+            return REPORT_FIELD_PASSED_OVER;
+        faultyWord = words[0];
+        return InputError::INVALID_KEYWORD;
+    }
+
+    const std::string& item = words[1];
+    if (TextUtilities::matchNoCase(item, "YES")) {
+        setting.enabled = 1;
+    } else if (TextUtilities::matchNoCase(item, "NO")) {
+        setting.enabled = 0;
+    } else {
+        if (words.size() < 3) return REPORT_FIELD_PASSED_OVER;
+        bool valid = true;
+        if (TextUtilities::matchNoCase(item, "PRECISION")) {
+            valid = TextUtilities::parseInteger(words[2], setting.precision);
+        } else if (TextUtilities::matchNoCase(item, "BELOW")) {
+            valid = TextUtilities::parseNumber(words[2], setting.lower);
+        } else if (TextUtilities::matchNoCase(item, "ABOVE")) {
+            valid = TextUtilities::parseNumber(words[2], setting.upper);
+        } else {
+            faultyWord = item;
+            return InputError::INVALID_KEYWORD;
+        }
+        if (!valid) {
+            faultyWord = words[2];
+            return InputError::INVALID_NUMBER;
+        }
+    }
+    return REPORT_FIELD_SET;
 }
 
 } // namespace OptionKeywords

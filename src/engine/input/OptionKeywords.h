@@ -37,4 +37,26 @@ void setQualityChoice(Options& options, const std::string& word);
 // `kind` receives ResultFieldTable::NODE_FIELD or LINK_FIELD.
 int findReportField(const std::string& word, int& kind);
 
+// What a [REPORT] line that begins with a field name sets: the field, and its items, where a
+// negative item leaves that item of the field as it is.
+struct ReportFieldSetting {
+    int kind = 0; // ResultFieldTable::NODE_FIELD or LINK_FIELD
+    int field = -1;
+    int enabled = -1;
+    int precision = -1;
+    double lower = -1.0;
+    double upper = -1.0;
+};
+
+// What readReportField finds besides an input error number.
+constexpr int REPORT_FIELD_SET = 0;
+constexpr int REPORT_FIELD_PASSED_OVER = -1;
+
+// Reads a [REPORT] line of two or more words, field YES | NO | PRECISION n | BELOW x | ABOVE x:
+// REPORT_FIELD_SET with `setting` filled; REPORT_FIELD_PASSED_OVER for a line that sets nothing
+// (an option word of other solvers, or PRECISION, BELOW or ABOVE without its value); otherwise
+// the input error number, with `faultyWord` the word at fault.
+int readReportField(const std::vector<std::string>& words, ReportFieldSetting& setting,
+                    std::string& faultyWord);
+
 } // namespace OptionKeywords

@@ -173,37 +173,13 @@ void OptionParser::parseReportElements(Network* network, bool nodes, const Field
 // field YES | NO | PRECISION n | BELOW x | ABOVE x. Node fields are searched first, so a word
 // that begins both a node and a link field name selects the node field.
 void OptionParser::parseReportField(Network* network, const Fields& fields) const {
-    int kind = ResultFieldTable::NODE_FIELD;
-    const int field = OptionKeywords::findReportField(fields[0], kind);
-    if (field < 0) {
-        if (findKeywordNoCase(fields[0], ignoredOptionWords) >= 0) return;
-        throw InputError(InputError::INVALID_KEYWORD, fields[0]);
-    }
-
-    // A negative value leaves that item of the field as it is.
-    int enabled = -1;
-    int precision = -1;
-    double lower = -1.0;
-    double upper = -1.0;
-    const std::string& item = fields[1];
-    if (matchNoCase(item, "YES")) {
-        enabled = 1;
-    } else if (matchNoCase(item, "NO")) {
-        enabled = 0;
-    } else {
-        if (fields.size() < 3) return;
-        if (matchNoCase(item, "PRECISION")) {
-            if (!TextUtilities::parseInteger(fields[2], precision))
-                throw InputError(InputError::INVALID_NUMBER, fields[2]);
-        } else if (matchNoCase(item, "BELOW")) {
-            lower = number(fields[2]);
-        } else if (matchNoCase(item, "ABOVE")) {
-            upper = number(fields[2]);
-        } else {
-            throw InputError(InputError::INVALID_KEYWORD, item);
-        }
-    }
-    network->options.setReportFieldOption(kind, field, enabled, precision, lower, upper);
+    OptionKeywords::ReportFieldSetting setting;
+    std::string faultyWord;
+    const int result = OptionKeywords::readReportField(fields, setting, faultyWord);
+    if (result == OptionKeywords::REPORT_FIELD_PASSED_OVER) return;
+    if (result != OptionKeywords::REPORT_FIELD_SET) throw InputError(result, faultyWord);
+    network->options.setReportFieldOption(setting.kind, setting.field, setting.enabled,
+                                          setting.precision, setting.lower, setting.upper);
 }
 
 // ---------------------------------------------------------------------------------------------

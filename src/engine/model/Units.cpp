@@ -21,64 +21,50 @@ const double kpaFactor = 2.9876035;   // kilopascals per foot of head
 
 Units::Units() {
     for (double& f : factors) f = 1.0;
-    factors[FLOW] = 448.831;
-    labels[FLOW] = "gpm";
-    factors[PRESSURE] = psiFactor;
-    labels[PRESSURE] = "psi";
-    factors[CONCEN] = 0.0353145;
-    labels[CONCEN] = "mg/L";
+    set(FLOW, 448.831, "gpm");
+    set(PRESSURE, psiFactor, "psi");
+    set(CONCEN, 0.0353145, "mg/L");
     setUnitSystem(false);
 }
 
 bool Units::setFlowUnits(int code) {
     if (code < 0 || code > 9) code = 0; // unknown codes act as CFS
-    factors[FLOW] = flowUnits[code].factor;
-    labels[FLOW] = flowUnits[code].label;
+    set(FLOW, flowUnits[code].factor, flowUnits[code].label);
     return code >= Options::LPS;
+}
+
+void Units::set(Quantity q, double factor, const char* label) {
+    factors[q] = factor;
+    labels[q] = label;
 }
 
 void Units::setUnitSystem(bool si) {
     if (si) {
-        factors[DIAMETER] = 304.8;
-        labels[DIAMETER] = "mm";
-        factors[LENGTH] = 0.3048;
-        labels[LENGTH] = "m";
-        factors[VOLUME] = 0.028317;
-        labels[VOLUME] = "m3";
-        factors[POWER] = 0.7457;
-        labels[POWER] = "kw";
-        factors[VELOCITY] = 0.3048;
-        labels[VELOCITY] = "m/s";
-        factors[HEADLOSS] = 1000.0;
-        labels[HEADLOSS] = "m/km";
+        set(DIAMETER, 304.8, "mm");
+        set(LENGTH, 0.3048, "m");
+        set(VOLUME, 0.028317, "m3");
+        set(POWER, 0.7457, "kw");
+        set(VELOCITY, 0.3048, "m/s");
+        set(HEADLOSS, 1000.0, "m/km");
     } else {
-        factors[DIAMETER] = 12.0;
-        labels[DIAMETER] = "in";
-        factors[LENGTH] = 1.0;
-        labels[LENGTH] = "ft";
-        factors[VOLUME] = 1.0;
-        labels[VOLUME] = "ft3";
-        factors[POWER] = 1.0;
-        labels[POWER] = "hp";
-        factors[VELOCITY] = 1.0;
-        labels[VELOCITY] = "ft/s";
-        factors[HEADLOSS] = 1000.0;
-        labels[HEADLOSS] = "ft/kft";
+        set(DIAMETER, 12.0, "in");
+        set(LENGTH, 1.0, "ft");
+        set(VOLUME, 1.0, "ft3");
+        set(POWER, 1.0, "hp");
+        set(VELOCITY, 1.0, "ft/s");
+        set(HEADLOSS, 1000.0, "ft/kft");
     }
 }
 
 void Units::setPressureUnits(bool si, Options& options) {
     if (options.indexOption(Options::PRESSURE_UNITS) == Options::KPA) {
-        factors[PRESSURE] = kpaFactor;
-        labels[PRESSURE] = "kpa";
+        set(PRESSURE, kpaFactor, "kpa");
     } else if (si) {
         options.setIndexOption(Options::PRESSURE_UNITS, Options::METERS);
-        factors[PRESSURE] = metresFactor;
-        labels[PRESSURE] = "m";
+        set(PRESSURE, metresFactor, "m");
     } else {
         options.setIndexOption(Options::PRESSURE_UNITS, Options::PSI);
-        factors[PRESSURE] = psiFactor;
-        labels[PRESSURE] = "psi";
+        set(PRESSURE, psiFactor, "psi");
     }
 }
 

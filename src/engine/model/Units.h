@@ -23,4 +23,7 @@ public:
 
     double factors[MAX_QUANTITIES];
     std::string labels[MAX_QUANTITIES];
+
+private:
+    void set(Quantity q, double factor, const char* label);
 };

@@ -149,19 +149,22 @@ void writeLine(std::ostringstream& out, const char* keyword, double value) {
 
 ResultFieldTable::ResultFieldTable() { reset(); }
 
+namespace {
+
+void resetFields(ResultField* fields, const char* const* names, int count) {
+    for (int i = 0; i < count; ++i) {
+        fields[i].name = names[i];
+        fields[i].precision = 3;
+        fields[i].lowerLimit = DBL_MIN;
+        fields[i].upperLimit = DBL_MAX;
+    }
+}
+
+} // namespace
+
 void ResultFieldTable::reset() {
-    for (int i = 0; i < NODE_FIELDS; ++i) {
-        nodeFields[i].name = nodeFieldNames[i];
-        nodeFields[i].precision = 3;
-        nodeFields[i].lowerLimit = DBL_MIN;
-        nodeFields[i].upperLimit = DBL_MAX;
-    }
-    for (int i = 0; i < LINK_FIELDS; ++i) {
-        linkFields[i].name = linkFieldNames[i];
-        linkFields[i].precision = 3;
-        linkFields[i].lowerLimit = DBL_MIN;
-        linkFields[i].upperLimit = DBL_MAX;
-    }
+    resetFields(nodeFields, nodeFieldNames, NODE_FIELDS);
+    resetFields(linkFields, linkFieldNames, LINK_FIELDS);
 }
 
 void ResultFieldTable::setField(int kind, int field, int enabled, int precision, double lower,

@@ -9,21 +9,7 @@
 #include "RegionParser.h"
 #include "TextUtilities.h"
 
-namespace {
-
-bool isSeparator(char c) { return c == ' ' || c == '\t'; }
-
-// The next run of characters that are neither blank nor tab, from `pos` on; `pos` is left just
-// past it.
-std::string nextWord(const std::string& line, std::size_t& pos) {
-    const std::size_t n = line.size();
-    while (pos < n && isSeparator(line[pos])) ++pos;
-    const std::size_t start = pos;
-    while (pos < n && !isSeparator(line[pos])) ++pos;
-    return line.substr(start, pos - start);
-}
-
-} // namespace
+using TextUtilities::nextWord;
 
 void ObjectParser::parseLine(const std::string& line, int section) {
     if (!network) return;

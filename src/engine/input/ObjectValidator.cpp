@@ -10,19 +10,9 @@
 #include "Pattern.h"
 #include "TextUtilities.h"
 
+using TextUtilities::nextWord;
+
 namespace {
-
-bool isSeparator(char c) { return c == ' ' || c == '\t'; }
-
-// The next run of characters that are neither blank nor tab, from `pos` on; `pos` is left just
-// past it. Names are cut the way the reader cuts them.
-std::string wordAt(const std::string& line, std::size_t& pos) {
-    const std::size_t n = line.size();
-    while (pos < n && isSeparator(line[pos])) ++pos;
-    const std::size_t start = pos;
-    while (pos < n && !isSeparator(line[pos])) ++pos;
-    return line.substr(start, pos - start);
-}
 
 // In the order of the region type codes; compared exactly, as the reader does.
 const char* const regionTypeWords[] = {"DISTRIBUTION", "DMA", "PMA", "VIRTUAL", "SERVICE", nullptr};
@@ -32,29 +22,29 @@ const char* const regionTypeWords[] = {"DISTRIBUTION", "DMA", "PMA", "VIRTUAL", 
 bool ObjectValidator::validateLine(const std::string& line, int section) {
     std::size_t pos = 0;
     switch (section) {
-    case InpSection::JUNCTION: return addNode(wordAt(line, pos), Node::JUNCTION);
-    case InpSection::RESERVOIR: return addNode(wordAt(line, pos), Node::RESERVOIR);
-    case InpSection::TANK: return addNode(wordAt(line, pos), Node::TANK);
-    case InpSection::PIPE: return addLink(wordAt(line, pos), Link::PIPE);
-    case InpSection::PUMP: return addLink(wordAt(line, pos), Link::PUMP);
-    case InpSection::VALVE: return addLink(wordAt(line, pos), Link::VALVE);
+    case InpSection::JUNCTION: return addNode(nextWord(line, pos), Node::JUNCTION);
+    case InpSection::RESERVOIR: return addNode(nextWord(line, pos), Node::RESERVOIR);
+    case InpSection::TANK: return addNode(nextWord(line, pos), Node::TANK);
+    case InpSection::PIPE: return addLink(nextWord(line, pos), Link::PIPE);
+    case InpSection::PUMP: return addLink(nextWord(line, pos), Link::PUMP);
+    case InpSection::VALVE: return addLink(nextWord(line, pos), Link::VALVE);
     case InpSection::PATTERN: {
         // A pattern's first line decides its kind; a line with the name alone makes it
         // variable, as an empty word matches "VARIABLE".
-        const std::string name = wordAt(line, pos);
+        const std::string name = nextWord(line, pos);
         if (registry.patterns.contains(name)) return true;
-        const bool variable = TextUtilities::matchNoCase(wordAt(line, pos), "VARIABLE");
+        const bool variable = TextUtilities::matchNoCase(nextWord(line, pos), "VARIABLE");
         registry.patterns.add(name, variable ? Pattern::VARIABLE : Pattern::FIXED);
         return true;
     }
     case InpSection::CURVE: {
-        const std::string name = wordAt(line, pos);
+        const std::string name = nextWord(line, pos);
         if (!registry.curves.contains(name)) registry.curves.add(name, 0);
         return true;
     }
     case InpSection::REGION: {
-        const std::string name = wordAt(line, pos);
-        return addRegion(name, wordAt(line, pos));
+        const std::string name = nextWord(line, pos);
+        return addRegion(name, nextWord(line, pos));
     }
     default: return true;
     }

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace TextUtilities {
 
@@ -113,15 +114,24 @@ std::string toUpperCase(const std::string& text) {
     return upper;
 }
 
-void splitTokens(const std::string& line, std::vector<std::string>& tokens) {
-    std::size_t i = 0;
+namespace {
+
+bool isSeparator(char c) { return c == ' ' || c == '\t'; }
+
+} // namespace
+
+std::string nextWord(const std::string& line, std::size_t& pos) {
     const std::size_t n = line.size();
-    while (i < n) {
-        while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
-        std::size_t start = i;
-        while (i < n && line[i] != ' ' && line[i] != '\t') ++i;
-        if (i > start) tokens.push_back(line.substr(start, i - start));
-    }
+    while (pos < n && isSeparator(line[pos])) ++pos;
+    const std::size_t start = pos;
+    while (pos < n && !isSeparator(line[pos])) ++pos;
+    return line.substr(start, pos - start);
+}
+
+void splitTokens(const std::string& line, std::vector<std::string>& tokens) {
+    std::size_t pos = 0;
+    for (std::string word = nextWord(line, pos); !word.empty(); word = nextWord(line, pos))
+        tokens.push_back(std::move(word));
 }
 
 namespace {

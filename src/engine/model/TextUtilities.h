@@ -2,6 +2,7 @@
 // look-up, case-insensitive matching, field splitting, number and clock-time reading, file names.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ int findKeyword(const std::string& text, const char* const* table);
 int findKeywordNoCase(const std::string& text, const char* const* table);
 bool matchNoCase(const std::string& a, const std::string& b);
 std::string toUpperCase(const std::string& text);
+// The next run of characters that are neither blank nor tab, from `pos` on, empty at the end of
+// the line; `pos` is left just past it. Every pass over the input file cuts its fields this way.
+std::string nextWord(const std::string& line, std::size_t& pos);
 void splitTokens(const std::string& line, std::vector<std::string>& tokens);
 
 // The whole text must be one decimal number ([sign] digits [. digits] [exponent], at least one

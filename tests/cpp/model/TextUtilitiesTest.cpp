@@ -49,6 +49,21 @@ TEST(TextUtilitiesTest, SplitTokensSkipsRunsOfBlanksAndTabs) {
     EXPECT_TRUE(tokens.empty());
 }
 
+// The first pass of the reader and the validator take names this way, one word after another.
+TEST(TextUtilitiesTest, NextWordStopsAtABlankOrTabAndLeavesThePositionPastTheWord) {
+    const std::string line = " \tP1\tJ1  J2 ";
+    struct Step {
+        const char* word;
+        std::size_t pos;
+    };
+    const Step steps[] = {{"P1", 4}, {"J1", 7}, {"J2", 11}, {"", 12}, {"", 12}};
+    std::size_t pos = 0;
+    for (const auto& s : steps) {
+        EXPECT_EQ(nextWord(line, pos), s.word) << "ending at " << s.pos;
+        EXPECT_EQ(pos, s.pos) << s.word;
+    }
+}
+
 TEST(TextUtilitiesTest, ParseNumberReadsTheWholeFieldAsOneNumber) {
     struct Case {
         const char* text;

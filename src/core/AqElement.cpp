@@ -75,7 +75,8 @@ double AqElement::toInternal(double value, AqUnits::Quantity q, TextUtilities::R
 double AqElement::toInternal(double value, double scale, TextUtilities::Range range,
                              const char* what) const {
     const double internal = checked(value, range, what) / scale;
-    if (!std::isfinite(internal))
+    // A positive value too small for internal units becomes 0, which is not positive.
+    if (!TextUtilities::inRange(internal, range))
         throw std::invalid_argument(std::string(what) + " of '" + label + "' cannot be " +
                                     TextUtilities::numberText(value) +
                                     ": it is out of range in internal units");

@@ -74,7 +74,7 @@ protected:
     // checkedNumber for a value of this element.
     double checked(double value, TextUtilities::Range range, const char* what) const;
     // The same for a value in user units of quantity q, returned in internal units; refused
-    // too when the conversion makes it non-finite.
+    // too when the conversion takes it out of the range (an overflow, or a positive value to 0).
     double toInternal(double value, AqUnits::Quantity q, TextUtilities::Range range,
                       const char* what) const;
     // With a scale of its own (user units per internal unit) instead of a quantity's factor.

@@ -1,5 +1,6 @@
 #include "AqLink.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -8,6 +9,7 @@
 #include "Link.h"
 #include "Network.h"
 #include "Node.h"
+#include "Pipe.h"
 #include "Valve.h"
 
 namespace AqNetwork {
@@ -20,6 +22,20 @@ void requireStatus(AqLink::LinkStatus status) {
         throw std::invalid_argument("link status " + std::to_string(static_cast<int>(status)) +
                                     " is not one of LINK_CLOSED, LINK_OPEN, VALVE_ACTIVE, "
                                     "TEMP_CLOSED");
+}
+
+// A pipe's or valve's minor-loss factor, which a load works out from the coefficient and the
+// bore; a pump has none.
+double* lossFactorOf(::Link* link) {
+    if (link->type() == ::Link::PIPE) return &static_cast<::Pipe*>(link)->lossFactor;
+    if (link->type() == ::Link::VALVE) return &static_cast<::Valve*>(link)->lossFactor;
+    return nullptr;
+}
+
+// The factor as a load gives it: a valve loses something even when given no coefficient.
+double loadedLossFactor(const ::Link* link, double coefficient, double diameter) {
+    if (link->type() == ::Link::VALVE) coefficient = std::max(0.1, coefficient);
+    return ::Link::minorLossFactor(coefficient, diameter);
 }
 
 } // namespace
@@ -71,14 +87,34 @@ void AqLink::setInitStatus(LinkStatus status) {
 
 double AqLink::diameter() const { return engineLink()->diameter * factor(AqUnits::DIAMETER); }
 void AqLink::setDiameter(double value) {
-    engineLink()->diameter =
+    ::Link* link = engineLink();
+    const double diameter =
         toInternal(value, AqUnits::DIAMETER, TextUtilities::Range::POSITIVE, "diameter");
+    setMinorLoss(link->lossCoeff, diameter, value, "diameter");
+    link->diameter = diameter;
 }
 
 double AqLink::lossCoefficient() const { return engineLink()->lossCoeff; }
 void AqLink::setLossCoefficient(double value) {
-    engineLink()->lossCoeff =
+    ::Link* link = engineLink();
+    const double coefficient =
         checked(value, TextUtilities::Range::NON_NEGATIVE, "minor loss coefficient");
+    setMinorLoss(coefficient, link->diameter, value, "minor loss coefficient");
+    link->lossCoeff = coefficient;
+}
+
+void AqLink::setMinorLoss(double coefficient, double diameter, double value, const char* what) {
+    ::Link* link = engineLink();
+    double* factor = lossFactorOf(link);
+    if (!factor) return;
+    // The run then loses what a save and load of the network would make it lose; a factor that
+    // overflows would not load again.
+    const double loaded = loadedLossFactor(link, coefficient, diameter);
+    if (!std::isfinite(loaded))
+        throw std::invalid_argument(std::string(what) + " of '" + link->name + "' cannot be " +
+                                    TextUtilities::numberText(value) +
+                                    ": its minor loss is out of range in internal units");
+    *factor = loaded;
 }
 
 AqLink::LinkStatus AqLink::status() const {

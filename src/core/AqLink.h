@@ -36,6 +36,7 @@ public:
     LinkStatus initStatus() const;
     void setInitStatus(LinkStatus status);
     double diameter() const; // DIAMETER
+    // A pipe's or valve's minor-loss factor follows its diameter and coefficient, as on loading.
     void setDiameter(double value);
     double lossCoefficient() const;
     void setLossCoefficient(double value);
@@ -56,6 +57,9 @@ protected:
 private:
     enum class End { FROM, TO };
     void moveEnd(End end, AqNode* node);
+    // Gives a pipe or valve the minor-loss factor of this coefficient and internal diameter, or
+    // refuses `value` (std::invalid_argument) when that factor overflows.
+    void setMinorLoss(double coefficient, double diameter, double value, const char* what);
 
     AqNode* from = nullptr;
     AqNode* to = nullptr;

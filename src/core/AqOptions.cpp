@@ -1,11 +1,14 @@
 #include "AqOptions.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
 #include "AqElement.h"
 #include "AqNetwork.h"
 #include "Network.h"
+#include "TextUtilities.h"
+#include "Units.h"
 
 namespace AqNetwork {
 
@@ -132,8 +135,14 @@ void AqOptions::set(ValueOption option, double value) {
     const Options::ValueOption code = engineCode(option);
     ::Network* net = engine();
     const std::string keyword = Options::valueOptionKeywords[code];
-    checkedNumber(value, Options::valueRange(code),
-                  keyword.empty() ? "value option " + std::to_string(code) : keyword);
+    const std::string what = keyword.empty() ? "value option " + std::to_string(code) : keyword;
+    checkedNumber(value, Options::valueRange(code), what);
+    // A load gives these to every junction without its own, in internal units; a value that
+    // overflows there would not load again.
+    if ((code == Options::MINIMUM_PRESSURE || code == Options::SERVICE_PRESSURE) &&
+        !std::isfinite(value / net->ucf(Units::PRESSURE)))
+        throw std::invalid_argument(what + " cannot be " + TextUtilities::numberText(value) +
+                                    ": it is out of range in internal units");
     net->options.setValueOption(code, value);
 }
 

@@ -1,8 +1,10 @@
 #include "AqTank.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "AqCurve.h"
+#include "Constants.h"
 #include "Tank.h"
 
 namespace AqNetwork {
@@ -28,8 +30,18 @@ void AqTank::setMaxHead(double value) {
 }
 double AqTank::diameter() const { return engineTank()->diameter * factor(AqUnits::LENGTH); }
 void AqTank::setDiameter(double value) {
-    engineTank()->diameter =
+    ::Tank* tank = engineTank();
+    const double diameter =
         toInternal(value, AqUnits::LENGTH, TextUtilities::Range::ANY, "diameter");
+    // The run works with the area, and a load works it out from the diameter in just this way:
+    // a new diameter must change both, and one whose area overflows would not load again.
+    const double area = diameter * PI * diameter * 0.25;
+    if (!std::isfinite(area))
+        throw std::invalid_argument("diameter of '" + tank->name + "' cannot be " +
+                                    TextUtilities::numberText(value) +
+                                    ": its area is out of range in internal units");
+    tank->diameter = diameter;
+    tank->area = area;
 }
 double AqTank::minVolume() const {
     return engineTank()->givenMinimumVolume * factor(AqUnits::VOLUME);

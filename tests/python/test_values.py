@@ -226,3 +226,86 @@ def test_values_set_in_range_save_and_read_back(write_inp, tmp_path):
     assert n2.node("J1").elevation == pytest.approx(1e300, rel=1e-15)
     assert n2.node("T1").mixing_fraction == 1.0
     assert n2.options.query(VO.RELATIVE_ACCURACY) == pytest.approx(0.001)
+
+
+# Values that stay finite themselves but give a load an infinite or undefined quantity worked out
+# from them (a tank's area, a minor-loss factor) or an internal value of 0 where the field must be
+# positive: the file would not load again, so the setter refuses them.
+@pytest.mark.parametrize("element, prop, value", [
+    (lambda n: n.node("T1"), "diameter", 1e300),  # the area overflows
+    (lambda n: n.node("T1"), "diameter", -1e300),
+    (lambda n: n.link("P1"), "diameter", 1e-300),  # diameter^4 is 0: the loss factor is 0/0
+    (lambda n: n.link("P1"), "diameter", 5e-324),  # 0 in feet
+    (lambda n: n.link("P1"), "loss_coefficient", 1e308),  # K / diameter^4 overflows
+    (lambda n: n.link("V1"), "loss_coefficient", 1e308),
+    (lambda n: n.link("V1"), "diameter", 1e-300),
+])
+def test_a_value_whose_derived_quantity_would_not_load_is_refused(net, element, prop, value):
+    target = element(net)
+    before = getattr(target, prop)
+    with pytest.raises(ValueError):
+        setattr(target, prop, value)
+    assert getattr(target, prop) == before
+
+
+@pytest.mark.parametrize("option", [VO.MINIMUM_PRESSURE, VO.SERVICE_PRESSURE])
+def test_a_pressure_option_that_overflows_in_feet_is_refused(net, option):
+    # 1e308 m is 3.3e308 ft: every junction without its own value would get an infinite one.
+    with pytest.raises(ValueError):
+        net.options.set(option, 1e308)
+    assert net.options.query(option) == 0.0
+    net.options.set(option, 5e307)
+    assert net.options.query(option) == 5e307
+
+
+def test_a_new_tank_diameter_and_minor_loss_coefficient_take_effect_as_after_a_reload(
+        write_inp, tmp_path):
+    p = d.project()
+    assert p.load(write_inp(NETWORK)) == 0
+    net = p.network()
+    tank, pipe, valve = net.node("T1"), net.link("P1"), net.link("V1")
+    tank.diameter = 20.0
+    pipe.loss_coefficient = 10.0
+    valve.diameter = 150.0
+    # Circle of 20 m; minor loss 0.02517 K / D^4 with D in feet, given back per mm^4.
+    assert tank.area == pytest.approx(math.pi * 20.0**2 / 4, rel=1e-9)
+    assert pipe.loss_factor == pytest.approx(0.02517 * 10.0 / (12 / 304.8) ** 4 / 304.8**4,
+                                             rel=1e-12)
+    assert valve.loss_factor == pytest.approx(0.02517 * 0.1 / (150 / 304.8) ** 4 / 304.8**4,
+                                              rel=1e-12)
+    out = tmp_path / "out.inp"
+    assert p.save(str(out)) == 0
+    again = d.project()
+    assert again.load(str(out)) == 0
+    n2 = again.network()
+    assert n2.node("T1").area == pytest.approx(tank.area, rel=1e-12)
+    assert n2.link("P1").loss_factor == pytest.approx(pipe.loss_factor, rel=1e-12)
+    assert n2.link("V1").loss_factor == pytest.approx(valve.loss_factor, rel=1e-12)
+
+
+@pytest.mark.parametrize("option", [VO.KIN_VISCOSITY, VO.MOLEC_DIFFUSIVITY])
+@pytest.mark.parametrize("value", [-1.0, -1e308, 1e-9, 1e-20, 0.0005, 2.0])
+def test_viscosity_and_diffusivity_save_and_read_back(write_inp, tmp_path, option, value):
+    # Above 0.001 the input states a multiple of water's viscosity (chlorine's diffusivity), at
+    # or below it the value itself; a value set either way is written so that it reads the same
+    # (to the writer's ten significant digits), not as a small multiple read as the value itself.
+    p = d.project()
+    assert p.load(write_inp(NETWORK)) == 0
+    p.network().options.set(option, value)
+    stored = p.network().options.query(option)
+    out = tmp_path / "out.inp"
+    assert p.save(str(out)) == 0
+    again = d.project()
+    assert again.load(str(out)) == 0
+    assert again.network().options.query(option) == pytest.approx(stored, rel=1e-9, abs=0)
+
+
+def test_save_refuses_an_emitter_exponent_its_reader_refuses(write_inp, tmp_path):
+    # The reader scales the coefficient by 0.3048 ** exponent (metres to feet), which is infinite
+    # here: the file would not load.
+    p = d.project()
+    assert p.load(write_inp(NETWORK)) == 0
+    p.network().node("J2").emitter.exponent = -1e300
+    out = tmp_path / "out.inp"
+    assert p.save(str(out)) == 206
+    assert not out.exists()

@@ -417,11 +417,16 @@ void InpFileWriter::writeEmitters() {
         if (!emitter) continue;
         const double exponent =
             orDefault(emitter->exponent, network->option(Options::EMITTER_EXPONENT));
-        const double coefficient = emitter->flowCoeff * network->ucf(Units::FLOW) /
-                                   std::pow(network->ucf(Units::PRESSURE), exponent);
+        const double scale = std::pow(network->ucf(Units::PRESSURE), exponent);
+        const double coefficient = emitter->flowCoeff * network->ucf(Units::FLOW) / scale;
         lineName(node->name);
         file << " ";
         number(coefficient, NUMBER_WIDTH);
+        // The reader scales the coefficient by this power again and refuses the exponent when
+        // the power is no positive number; an infinite one leaves the coefficient above at 0.
+        if (!std::isfinite(scale) || !(scale > 0.0))
+            refuse(InputError::INVALID_NUMBER,
+                   node->name + " " + TextUtilities::numberText(exponent));
         number(exponent, NUMBER_WIDTH);
         if (isPresent(emitter->timePattern)) field(emitter->timePattern->name, NAME_WIDTH);
         file << "\n";

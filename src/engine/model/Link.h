@@ -101,6 +101,9 @@ public:
     std::vector<LinkEpsRecord*> results; // one per stored reporting period; owned by the store
     int32_t resultIndex = -1;            // period read by the result getters
 
+    // Minor-loss factor (s^2/ft^5) of a loss coefficient k at a diameter (ft).
+    static double minorLossFactor(double k, double diameter);
+
 protected:
     static constexpr double CLOSED_FLOW = 1e-6; // cfs standing for no flow in a closed link
 
@@ -108,8 +111,6 @@ protected:
     double area() const;
     // Reynolds number of a flow (cfs) through a bore of the link's diameter; 0 without a bore.
     double reynoldsNumber(double q, double viscosity) const;
-    // Minor-loss factor (s^2/ft^5) of a loss coefficient k at a diameter (ft).
-    static double minorLossFactor(double k, double diameter);
     // Writes "\n    " and the reason, the line every change made by a control leaves.
     static void logChange(std::ostream& log, const std::string& reason);
 

@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <cfloat>
+#include <cmath>
 #include <iomanip>
 #include <locale>
 #include <sstream>
@@ -113,6 +114,14 @@ constexpr double CHLORINE_DIFFUSIVITY = 1.3e-8;
 constexpr double RELATIVE_VALUE_THRESHOLD = 0.001;
 
 constexpr int KEYWORD_WIDTH = 26;
+
+// What to write for a viscosity or diffusivity so that it reads back the same: the multiple of
+// `reference` when the reader takes it as a multiple, else the value itself, which is then at or
+// below the threshold and read as given (a small or negative multiple would be read as given).
+double relativeValueText(double value, double reference) {
+    const double multiple = value / reference;
+    return multiple > RELATIVE_VALUE_THRESHOLD && std::isfinite(multiple) ? multiple : value;
+}
 
 // An option set from outside may hold a code with no keyword; it is written as an empty value,
 // which the reader skips, rather than read past the table.
@@ -437,7 +446,8 @@ std::string Options::hydraulicOptionsText() {
               keywordOf(pressureUnitsKeywords, indexOptions[PRESSURE_UNITS]));
     writeLine(out, "HEADLOSS_MODEL", stringOptions[HEADLOSS_MODEL]);
     writeLine(out, "SPECIFIC_GRAVITY", valueOptions[SPEC_GRAVITY]);
-    writeLine(out, "SPECIFIC_VISCOSITY", valueOptions[KIN_VISCOSITY] / WATER_VISCOSITY);
+    writeLine(out, "SPECIFIC_VISCOSITY",
+              relativeValueText(valueOptions[KIN_VISCOSITY], WATER_VISCOSITY));
     out << "\n";
     writeLine(out, "MAXIMUM_TRIALS", indexOptions[MAX_TRIALS]);
     writeLine(out, "HEAD_TOLERANCE", valueOptions[HEAD_TOLERANCE]);
@@ -479,7 +489,8 @@ std::string Options::qualityOptionsText() {
     } else if (stringOptions[QUAL_MODEL] == "TRACE") {
         writeLine(out, "TRACE_NODE", stringOptions[TRACE_NODE_NAME]);
     }
-    writeLine(out, "SPECIFIC_DIFFUSIVITY", valueOptions[MOLEC_DIFFUSIVITY] / CHLORINE_DIFFUSIVITY);
+    writeLine(out, "SPECIFIC_DIFFUSIVITY",
+              relativeValueText(valueOptions[MOLEC_DIFFUSIVITY], CHLORINE_DIFFUSIVITY));
     writeLine(out, "QUALITY_TOLERANCE", valueOptions[QUAL_TOLERANCE]);
     return out.str();
 }

@@ -787,18 +787,28 @@ std::unordered_set<::Node*> engineNodesOf(const AqNetwork& owner,
     return out;
 }
 
+// A demand to spread over nodes, in internal units; one that is no number, or overflows there,
+// would give every node a demand that a save refuses.
+double internalDemand(double total, const AqUnits& units) {
+    const double internal = checkedNumber(total, TextUtilities::Range::ANY, "distributed demand") /
+                            units.factor(AqUnits::FLOW);
+    return checkedNumber(internal, TextUtilities::Range::ANY,
+                         "distributed demand " + TextUtilities::numberText(total) +
+                             " in internal units");
+}
+
 } // namespace
 
 bool AqNetwork::overrideDistribute(double total, const std::vector<AqNode*>& skipped) {
     ::Network* net = network();
     const std::unordered_set<::Node*> skip = engineNodesOf(*this, skipped);
-    return net->overrideDistribute(total / unitsView->factor(AqUnits::FLOW), skip);
+    return net->overrideDistribute(internalDemand(total, *unitsView), skip);
 }
 
 bool AqNetwork::additiveDistribute(double total, const std::vector<AqNode*>& skipped) {
     ::Network* net = network();
     const std::unordered_set<::Node*> skip = engineNodesOf(*this, skipped);
-    return net->additiveDistribute(total / unitsView->factor(AqUnits::FLOW), skip);
+    return net->additiveDistribute(internalDemand(total, *unitsView), skip);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -62,11 +62,18 @@ void AqRegion::setBound(const AqBound& points) {
     ::Region* region = engineRegion();
     std::vector<Point> copy;
     copy.reserve(points.size());
-    for (const AqPoint& p : points) copy.emplace_back(p.x, p.y);
+    // The file keeps a bound as numbers it reads back; a point that is not one would not load.
+    for (const AqPoint& p : points)
+        copy.emplace_back(checked(p.x, TextUtilities::Range::ANY, "bound x"),
+                          checked(p.y, TextUtilities::Range::ANY, "bound y"));
     region->setBound(std::move(copy));
 }
 
-void AqRegion::appendToBound(double x, double y) { engineRegion()->appendToBound(x, y); }
+void AqRegion::appendToBound(double x, double y) {
+    ::Region* region = engineRegion();
+    region->appendToBound(checked(x, TextUtilities::Range::ANY, "bound x"),
+                          checked(y, TextUtilities::Range::ANY, "bound y"));
+}
 
 bool AqRegion::getNodes(AqNodeSet& out) const {
     ::Region* region = engineRegion();
@@ -115,13 +122,15 @@ void AqRegion::setEstimatedLeakage(double value) {
 bool AqRegion::additiveDistribute(double total, const AqNodeSet& skipped) {
     ::Region* region = engineRegion();
     const std::unordered_set<::Node*> skip = engineNodesOf(skipped);
-    return region->additiveDistribute(total / factor(AqUnits::FLOW), skip);
+    return region->additiveDistribute(
+        toInternal(total, AqUnits::FLOW, TextUtilities::Range::ANY, "distributed demand"), skip);
 }
 
 bool AqRegion::overrideDistribute(double total, const AqNodeSet& skipped) {
     ::Region* region = engineRegion();
     const std::unordered_set<::Node*> skip = engineNodesOf(skipped);
-    return region->overrideDistribute(total / factor(AqUnits::FLOW), skip);
+    return region->overrideDistribute(
+        toInternal(total, AqUnits::FLOW, TextUtilities::Range::ANY, "distributed demand"), skip);
 }
 
 void AqRegion::deleteAllOfType(AqNetwork& network, RegionType type) {

@@ -309,3 +309,28 @@ def test_save_refuses_an_emitter_exponent_its_reader_refuses(write_inp, tmp_path
     out = tmp_path / "out.inp"
     assert p.save(str(out)) == 206
     assert not out.exists()
+
+
+def demands_of(net):
+    return [[x.base_demand for x in net.node(j).demands] for j in ("J1", "J2")]
+
+
+@pytest.mark.parametrize("value", NOT_FINITE)
+def test_spreading_a_demand_or_drawing_a_bound_refuses_values_that_are_not_finite(net, value):
+    assert net.add_region(d.region.region_type.DISTRICT_METERING, "D1")
+    region = net.region("D1")
+    region.append_node(net.node("J1"))
+    before = demands_of(net)
+    calls = [
+        lambda: net.additive_distribute(value, [net.node("J1")]),
+        lambda: net.override_distribute(value, [net.node("J1")]),
+        lambda: region.additive_distribute(value, d.nodes()),
+        lambda: region.override_distribute(value, d.nodes()),
+        lambda: region.append_to_bound(value, 0.0),
+        lambda: region.append_to_bound(0.0, value),
+    ]
+    for call in calls:
+        with pytest.raises(ValueError):
+            call()
+    assert demands_of(net) == before
+    assert len(region.bound) == 0

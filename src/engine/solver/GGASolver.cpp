@@ -743,13 +743,20 @@ bool GGASolver::linksChangedStatus() {
     bool changed = false;
     for (int i = 0; i < linkCount; ++i) {
         Link* link = links[i];
-        Node* node1 = nodes[fromIndex[i]];
-        Node* node2 = nodes[toIndex[i]];
+        const int n1 = fromIndex[i];
+        const int n2 = toIndex[i];
         const int oldStatus = link->status;
+        // Only valves have status rules of their own, and only a tank can shut a link off; a
+        // pipe or pump between two other nodes keeps its status.
+        const bool valve = linkType[i] == Link::VALVE;
+        const bool tank1 = nodeKind[n1] == Node::TANK;
+        const bool tank2 = nodeKind[n2] == Node::TANK;
+        if (!valve && !tank1 && !tank2 && oldStatus != Link::TEMP_CLOSED) continue;
         if (link->status == Link::TEMP_CLOSED) link->status = Link::LINK_OPEN;
-        link->updateStatus(link->flow, node1->head, node2->head);
+        if (valve) link->updateStatus(link->flow, head[n1], head[n2]);
         if (link->status > Link::LINK_CLOSED &&
-            (node1->isClosed(link->flow) || node2->isClosed(-link->flow))) {
+            ((tank1 && nodes[n1]->isClosed(link->flow)) ||
+             (tank2 && nodes[n2]->isClosed(-link->flow)))) {
             link->status = Link::TEMP_CLOSED;
             // A link closing now starts from the closed-link flow; one that stays closed keeps
             // the flow its last trial gave it, or the converged balance at its ends is undone.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Control.h"
+#include "DemandModel.h"
 #include "Errors.h"
 #include "HydSolver.h"
 #include "Link.h"
@@ -165,6 +166,10 @@ void HydraulicSimulator::setTimeConditions() {
 
 bool HydraulicSimulator::isPressureDeficient() {
     if (network->count(Element::NODE) == 0) return false;
+    // Under fixed demands every junction draws its full demand whatever its pressure.
+    if (network->demandModel == nullptr ||
+        dynamic_cast<const FixedDemandModel*>(network->demandModel) != nullptr)
+        return false;
     int count = 0;
     for (Node* node : network->nodes()) {
         if (node->isPressureDeficient(network)) ++count;

@@ -158,44 +158,69 @@ void GGASolver::gatherElements() {
         kindsRevision = network->revision();
     }
 
+    // The tables are written through plain pointers: a store to a byte table could otherwise
+    // be taken to change any of the tables' own pointers, and each would be read again.
+    const uint8_t* const kind = nodeKind.data();
+    uint8_t* const emitterAt = hasEmitter.data();
+    uint8_t* const fixed = fixedGrade.data();
+    double* const h = head.data();
+    double* const z = elevation.data();
+    double* const full = fullDemand.data();
+    double* const actual = actualDemand.data();
+    double* const out = outflow.data();
+    double* const outGradient = outflowGradient.data();
     tanks.clear();
     for (int i = 0; i < nodeCount; ++i) {
         const Node* node = nodes[i];
-        hasEmitter[i] =
-            nodeKind[i] == Node::JUNCTION && static_cast<const Junction*>(node)->emitter != nullptr;
-        if (nodeKind[i] == Node::TANK) tanks.push_back(i);
-        fixedGrade[i] = node->fixedGrade;
-        head[i] = node->head;
-        elevation[i] = node->elevation;
-        fullDemand[i] = node->fullDemand;
-        actualDemand[i] = node->actualDemand;
-        outflow[i] = node->outflow;
-        outflowGradient[i] = node->outflowGradient;
+        emitterAt[i] =
+            kind[i] == Node::JUNCTION && static_cast<const Junction*>(node)->emitter != nullptr;
+        if (kind[i] == Node::TANK) tanks.push_back(i);
+        fixed[i] = node->fixedGrade;
+        h[i] = node->head;
+        z[i] = node->elevation;
+        full[i] = node->fullDemand;
+        actual[i] = node->actualDemand;
+        out[i] = node->outflow;
+        outGradient[i] = node->outflowGradient;
     }
+
+    const uint8_t* const type = linkType.data();
+    int32_t* const from = fromIndex.data();
+    int32_t* const to = toIndex.data();
+    uint8_t* const loop = selfLoop.data();
+    uint8_t* const check = checkValve.data();
+    double* const r = resistance.data();
+    double* const m = minorLoss.data();
+    double* const q = flow.data();
+    double* const loss = headLoss.data();
+    double* const g = gradient.data();
+    bool endsKept = true;
     pressureValves.clear();
     leakingLinks.clear();
     for (int i = 0; i < linkCount; ++i) {
         const Link* link = links[i];
+        const int32_t n1 = link->fromNode->index;
+        const int32_t n2 = link->toNode->index;
         // The links of each node are listed again only when some link's ends have moved.
-        if (fromIndex[i] != link->fromNode->index || toIndex[i] != link->toNode->index)
-            nodeLinksGathered = false;
-        fromIndex[i] = link->fromNode->index;
-        toIndex[i] = link->toNode->index;
-        selfLoop[i] = fromIndex[i] == toIndex[i];
-        if (linkType[i] == Link::PIPE) {
+        if (from[i] != n1 || to[i] != n2) endsKept = false;
+        from[i] = n1;
+        to[i] = n2;
+        loop[i] = n1 == n2;
+        if (type[i] == Link::PIPE) {
             const Pipe* pipe = static_cast<const Pipe*>(link);
-            checkValve[i] = pipe->hasCheckValve;
-            resistance[i] = pipe->resistance;
-            minorLoss[i] = pipe->lossFactor;
+            check[i] = pipe->hasCheckValve;
+            r[i] = pipe->resistance;
+            m[i] = pipe->lossFactor;
             if (pipe->Pipe::canLeak()) leakingLinks.push_back(i);
-        } else if (linkType[i] == Link::VALVE) {
+        } else if (type[i] == Link::VALVE) {
             const int32_t valveType = static_cast<const Valve*>(link)->valveType;
             if (valveType == Valve::PRV || valveType == Valve::PSV) pressureValves.push_back(i);
         }
-        flow[i] = link->flow;
-        headLoss[i] = link->headLoss;
-        gradient[i] = link->headLossGradient;
+        q[i] = link->flow;
+        loss[i] = link->headLoss;
+        g[i] = link->headLossGradient;
     }
+    if (!endsKept) nodeLinksGathered = false;
     gatherLossKinds();
 }
 
@@ -216,16 +241,17 @@ void GGASolver::gatherNodeLinks() {
 }
 
 void GGASolver::gatherLossKinds() {
+    const uint8_t* const type = linkType.data();
+    uint8_t* const kind = lossKind.data();
+    const uint8_t openPipe = hazenWilliams ? OPEN_HW_PIPE : LINK_OPERATION;
     for (int i = 0; i < linkCount; ++i) {
-        if (linkType[i] != Link::PIPE) {
-            lossKind[i] = LINK_OPERATION;
+        if (type[i] != Link::PIPE) {
+            kind[i] = LINK_OPERATION;
             continue;
         }
         const int32_t status = links[i]->status;
-        if (status == Link::LINK_CLOSED || status == Link::TEMP_CLOSED)
-            lossKind[i] = CLOSED_PIPE;
-        else
-            lossKind[i] = hazenWilliams ? OPEN_HW_PIPE : LINK_OPERATION;
+        const bool closed = status == Link::LINK_CLOSED || status == Link::TEMP_CLOSED;
+        kind[i] = closed ? static_cast<uint8_t>(CLOSED_PIPE) : openPipe;
     }
 }
 
@@ -331,11 +357,11 @@ inline void GGASolver::findLinkHeadLoss(int i, double q) {
         const double e = a / frictionFlow[i] - 1.0;
         double power = 0.0;
         if (std::fabs(e) <= SERIES_RANGE) {
-            power = frictionPower[i] *
-                    (1.0 +
-                     e * (SERIES_1 +
-                          e * (SERIES_2 +
-                               e * (SERIES_3 + e * (SERIES_4 + e * (SERIES_5 + e * SERIES_6))))));
+            power =
+                frictionPower[i] *
+                (1.0 + e * (SERIES_1 +
+                            e * (SERIES_2 +
+                                 e * (SERIES_3 + e * (SERIES_4 + e * (SERIES_5 + e * SERIES_6))))));
         } else {
             power = std::pow(a, HW_POWER);
             frictionFlow[i] = a;
@@ -754,9 +780,8 @@ bool GGASolver::linksChangedStatus() {
         if (!valve && !tank1 && !tank2 && oldStatus != Link::TEMP_CLOSED) continue;
         if (link->status == Link::TEMP_CLOSED) link->status = Link::LINK_OPEN;
         if (valve) link->updateStatus(link->flow, head[n1], head[n2]);
-        if (link->status > Link::LINK_CLOSED &&
-            ((tank1 && nodes[n1]->isClosed(link->flow)) ||
-             (tank2 && nodes[n2]->isClosed(-link->flow)))) {
+        if (link->status > Link::LINK_CLOSED && ((tank1 && nodes[n1]->isClosed(link->flow)) ||
+                                                 (tank2 && nodes[n2]->isClosed(-link->flow)))) {
             link->status = Link::TEMP_CLOSED;
             // A link closing now starts from the closed-link flow; one that stays closed keeps
             // the flow its last trial gave it, or the converged balance at its ends is undone.

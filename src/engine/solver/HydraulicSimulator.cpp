@@ -34,6 +34,7 @@ HydraulicSimulator::~HydraulicSimulator() { close(); }
 
 void HydraulicSimulator::open(Network* nw) {
     close();
+    tanksListed = false;
     network = nw;
     network->createHeadLossModel();
     network->createDemandModel();
@@ -79,6 +80,7 @@ void HydraulicSimulator::setupMatrix() {
 
 void HydraulicSimulator::init(bool initFlows) {
     if (state == CLOSED) return;
+    tanksListed = false;
     for (Link* link : network->links()) {
         link->initialize(initFlows);
         link->setResistance(network);
@@ -293,8 +295,7 @@ void HydraulicSimulator::advance(int* tstep) {
     updateTanks();
     // A time point that no tank set ends the hold of every limit that its tank has left.
     if (!tankSetStep) {
-        for (Node* node : network->nodes())
-            if (node->type() == Node::TANK) static_cast<Tank*>(node)->releaseLimit();
+        for (Tank* tank : networkTanks()) tank->releaseLimit();
     }
 
     currentTime += timeStep;
@@ -344,9 +345,7 @@ int HydraulicSimulator::findTimeStep() {
     // 4. Tanks reaching a volume limit. One that is on its limit or standing behind closed
     //    links has no limit ahead of it.
     const Tank* limited = nullptr;
-    for (Node* node : network->nodes()) {
-        if (node->type() != Node::TANK) continue;
-        const Tank* tank = static_cast<const Tank*>(node);
+    for (const Tank* tank : networkTanks()) {
         d = tank->timeToLimit();
         if (d > 0 && d < step) {
             step = d;
@@ -374,8 +373,7 @@ int HydraulicSimulator::findTimeStep() {
 
 // What each tank's closed links carry: a net inflow no larger than that is no movement at all.
 void HydraulicSimulator::measureClosedLinkFlows() {
-    for (Node* node : network->nodes())
-        if (node->type() == Node::TANK) static_cast<Tank*>(node)->closedLinkFlow = 0.0;
+    for (Tank* tank : networkTanks()) tank->closedLinkFlow = 0.0;
     for (Link* link : network->links()) {
         if (link->status != Link::LINK_CLOSED && link->status != Link::TEMP_CLOSED) continue;
         for (Node* end : {link->fromNode, link->toNode}) {
@@ -398,9 +396,7 @@ void HydraulicSimulator::updateEnergy() {
 }
 
 void HydraulicSimulator::updateTanks() {
-    for (Node* node : network->nodes()) {
-        if (node->type() != Node::TANK) continue;
-        Tank* tank = static_cast<Tank*>(node);
+    for (Tank* tank : networkTanks()) {
         tank->pastHead = tank->head;
         tank->pastVolume = tank->volume;
         tank->pastOutflow = tank->outflow;
@@ -410,6 +406,16 @@ void HydraulicSimulator::updateTanks() {
         tank->updateArea();
         tank->fixedGrade = true;
     }
+}
+
+const std::vector<Tank*>& HydraulicSimulator::networkTanks() {
+    if (tanksListed && network->revision() == tanksRevision) return tankList;
+    tankList.clear();
+    for (Node* node : network->nodes())
+        if (node->type() == Node::TANK) tankList.push_back(static_cast<Tank*>(node));
+    tanksListed = true;
+    tanksRevision = network->revision();
+    return tankList;
 }
 
 void HydraulicSimulator::advancePatterns() {

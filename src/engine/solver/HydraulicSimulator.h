@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class HydSolver;
 class MatrixSolver;
 class Network;
+class Tank;
 
 class HydraulicSimulator {
 public:
@@ -65,4 +67,10 @@ private:
     void updateTanks();
     void advancePatterns();
     void deleteSolvers();
+    // The network's tanks in node order, listed again when elements are added or removed.
+    const std::vector<Tank*>& networkTanks();
+
+    std::vector<Tank*> tankList;
+    bool tanksListed = false;
+    uint64_t tanksRevision = 0;
 };

@@ -391,7 +391,8 @@ void HydraulicSimulator::updateEnergy() {
     else if (timeStep == 0)
         return;
     double totalKw = 0.0;
-    for (Link* link : network->links()) totalKw += link->updateEnergyUsage(network, dt);
+    // Only pumps use energy.
+    for (Pump* pump : networkPumps()) totalKw += pump->updateEnergyUsage(network, dt);
     peakKw = std::max(peakKw, totalKw);
 }
 
@@ -408,14 +409,26 @@ void HydraulicSimulator::updateTanks() {
     }
 }
 
-const std::vector<Tank*>& HydraulicSimulator::networkTanks() {
-    if (tanksListed && network->revision() == tanksRevision) return tankList;
+void HydraulicSimulator::listTanksAndPumps() {
+    if (tanksListed && network->revision() == tanksRevision) return;
     tankList.clear();
     for (Node* node : network->nodes())
         if (node->type() == Node::TANK) tankList.push_back(static_cast<Tank*>(node));
+    pumpList.clear();
+    for (Link* link : network->links())
+        if (link->type() == Link::PUMP) pumpList.push_back(static_cast<Pump*>(link));
     tanksListed = true;
     tanksRevision = network->revision();
+}
+
+const std::vector<Tank*>& HydraulicSimulator::networkTanks() {
+    listTanksAndPumps();
     return tankList;
+}
+
+const std::vector<Pump*>& HydraulicSimulator::networkPumps() {
+    listTanksAndPumps();
+    return pumpList;
 }
 
 void HydraulicSimulator::advancePatterns() {

@@ -11,6 +11,7 @@
 class HydSolver;
 class MatrixSolver;
 class Network;
+class Pump;
 class Tank;
 
 class HydraulicSimulator {
@@ -67,10 +68,14 @@ private:
     void updateTanks();
     void advancePatterns();
     void deleteSolvers();
-    // The network's tanks in node order, listed again when elements are added or removed.
+    // The network's tanks in node order and pumps in link order, listed again when elements are
+    // added or removed.
     const std::vector<Tank*>& networkTanks();
+    const std::vector<Pump*>& networkPumps();
+    void listTanksAndPumps();
 
     std::vector<Tank*> tankList;
+    std::vector<Pump*> pumpList;
     bool tanksListed = false;
     uint64_t tanksRevision = 0;
 };

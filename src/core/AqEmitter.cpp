@@ -1,7 +1,11 @@
 #include "AqEmitter.h"
 
+#include <cmath>
+#include <stdexcept>
+
 #include "AqElement.h"
 #include "AqPattern.h"
+#include "AqUnits.h"
 #include "Emitter.h"
 
 namespace AqNetwork {
@@ -19,15 +23,36 @@ bool AqEmitter::isAttached() const { return emitter && holder && holder->isAttac
     return emitter;
 }
 
+// The file holds the coefficient for flow and pressure in the user's units; the reader scales it
+// by the pressure factor raised to the exponent, and both the power and the result must stay
+// numbers for the line to be read.
+void AqEmitter::checkWritable(double coefficient, double exponent, const AqUnits* units) {
+    checkedNumber(coefficient, TextUtilities::Range::ANY, "emitter coefficient");
+    checkedNumber(exponent, TextUtilities::Range::ANY, "emitter exponent");
+    if (!units) throw std::logic_error("this emitter has no units");
+    const double scale = std::pow(units->factor(AqUnits::PRESSURE), exponent);
+    if (!std::isfinite(scale) || !(scale > 0.0))
+        throw std::invalid_argument("emitter exponent cannot be " +
+                                    TextUtilities::numberText(exponent) +
+                                    ": the coefficient would not convert to the user's units");
+    const double written = coefficient * units->factor(AqUnits::FLOW) / scale;
+    if (!std::isfinite(written) || !std::isfinite(written * scale / units->factor(AqUnits::FLOW)))
+        throw std::invalid_argument(
+            "emitter coefficient " + TextUtilities::numberText(coefficient) + " with exponent " +
+            TextUtilities::numberText(exponent) + " overflows in the user's units");
+}
+
 double AqEmitter::flowCoefficient() const { return engineEmitter()->flowCoeff; }
 void AqEmitter::setFlowCoefficient(double value) {
     ::Emitter* record = engineEmitter();
-    record->flowCoeff = checkedNumber(value, TextUtilities::Range::ANY, "emitter coefficient");
+    checkWritable(value, record->exponent, units);
+    record->flowCoeff = value;
 }
 double AqEmitter::exponent() const { return engineEmitter()->exponent; }
 void AqEmitter::setExponent(double value) {
     ::Emitter* record = engineEmitter();
-    record->exponent = checkedNumber(value, TextUtilities::Range::ANY, "emitter exponent");
+    checkWritable(record->flowCoeff, value, units);
+    record->exponent = value;
 }
 
 AqPattern* AqEmitter::timePattern() const {

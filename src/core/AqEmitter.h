@@ -10,11 +10,17 @@ namespace AqNetwork {
 
 class AqElement;
 class AqPattern;
+class AqUnits;
 
 class AqEmitter : public AqNetworkObject {
 public:
     // `holder` is the wrapper of the junction that owns the emitter.
     AqEmitter(::Emitter* emitter, const AqElement* holder);
+
+    void setUnits(AqUnits* value) { units = value; }
+    // Raises ValueError unless the pair (coefficient in internal units) can be written to an
+    // input file and read back: finite itself, and finite once scaled to the user's units.
+    static void checkWritable(double coefficient, double exponent, const AqUnits* units);
 
     // The emitter was replaced or removed (or its junction deleted): every later use raises
     // StaleObjectError.
@@ -37,6 +43,7 @@ private:
     ::Emitter* emitter;
     const AqElement* holder;
     AqPattern* pattern = nullptr;
+    AqUnits* units = nullptr;
 };
 
 } // namespace AqNetwork

@@ -24,6 +24,7 @@ AqJunction::~AqJunction() = default;
 void AqJunction::setUnits(AqUnits* units) {
     AqNode::setUnits(units);
     for (AqDemand* demand : demandList) demand->setUnits(units);
+    if (emitterWrapper) emitterWrapper->setUnits(units);
 }
 
 void AqJunction::detach() {
@@ -127,6 +128,7 @@ AqEmitter* AqJunction::emitter() {
         if (junction->emitter) {
             records.push_back(std::make_unique<AqEmitter>(junction->emitter, this));
             emitterWrapper = static_cast<AqEmitter*>(records.back().get());
+            emitterWrapper->setUnits(unitsObject());
         }
     }
     return emitterWrapper;
@@ -152,14 +154,14 @@ void AqJunction::setEmitter(AqEmitter* given) {
 bool AqJunction::addEmitter(double coefficient, double exponent, AqPattern* pattern) {
     ::Junction* junction = engineJunction();
     if (pattern) requireSameNetwork(*pattern);
-    checked(coefficient, TextUtilities::Range::ANY, "emitter coefficient");
-    checked(exponent, TextUtilities::Range::ANY, "emitter exponent");
+    AqEmitter::checkWritable(coefficient, exponent, unitsObject());
     if (!::Emitter::addEmitter(junction, coefficient, exponent,
                                pattern ? pattern->enginePattern() : nullptr))
         return false;
     retireEmitter();
     records.push_back(std::make_unique<AqEmitter>(junction->emitter, this));
     emitterWrapper = static_cast<AqEmitter*>(records.back().get());
+    emitterWrapper->setUnits(unitsObject());
     if (pattern) emitterWrapper->setTimePattern(pattern);
     return true;
 }

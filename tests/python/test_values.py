@@ -300,15 +300,67 @@ def test_viscosity_and_diffusivity_save_and_read_back(write_inp, tmp_path, optio
     assert again.network().options.query(option) == pytest.approx(stored, rel=1e-9, abs=0)
 
 
-def test_save_refuses_an_emitter_exponent_its_reader_refuses(write_inp, tmp_path):
+def test_an_emitter_exponent_its_reader_refuses_is_not_set_and_save_succeeds(write_inp, tmp_path):
     # The reader scales the coefficient by 0.3048 ** exponent (metres to feet), which is infinite
     # here: the file would not load.
     p = d.project()
     assert p.load(write_inp(NETWORK)) == 0
-    p.network().node("J2").emitter.exponent = -1e300
+    emitter = p.network().node("J2").emitter
+    with pytest.raises(ValueError):
+        emitter.exponent = -1e300
     out = tmp_path / "out.inp"
-    assert p.save(str(out)) == 206
-    assert not out.exists()
+    assert p.save(str(out)) == 0
+
+
+def set_emitter(prop, value):
+    return lambda net: setattr(net.node("J2").emitter, prop, value)
+
+
+def add_emitter(junction, coefficient, exponent):
+    return lambda net: net.node(junction).add_emitter(coefficient, exponent, None)
+
+
+# Finite emitter values that a saved file could not carry (values that are not finite are in the
+# tables above): the coefficient is infinite once scaled to litres per second at metres of
+# pressure, as 0.3048 ** exponent is infinite, 0, or so small that dividing by it overflows.
+# J2 has an emitter, J1 none.
+EMITTER_BAD_VALUES = [
+    (f"set-{prop}={value}", set_emitter(prop, value))
+    for prop, value in [
+        ("flow_coefficient", 1e308), ("flow_coefficient", -1e308), ("exponent", 1e300),
+        ("exponent", -1e300), ("exponent", 800.0), ("exponent", -700.0), ("exponent", 600.0),
+    ]
+] + [
+    (f"add-{junction}-{c},{e}", add_emitter(junction, c, e))
+    for c, e in [(1e308, 0.5), (-1e308, 0.5), (1.0, 1e300), (1.0, -1e300), (1.0, 800.0),
+                 (1.0, -700.0), (1.0, 600.0)]
+    for junction in ("J1", "J2")
+]
+
+
+def emitter_values(net):
+    emitter = net.node("J2").emitter
+    return emitter.flow_coefficient, emitter.exponent
+
+
+@pytest.mark.parametrize("action", [a for _, a in EMITTER_BAD_VALUES],
+                         ids=[i for i, _ in EMITTER_BAD_VALUES])
+def test_an_emitter_value_save_could_not_write_is_refused_and_the_old_one_kept(
+        write_inp, tmp_path, action):
+    p = d.project()
+    assert p.load(write_inp(NETWORK)) == 0
+    net = p.network()
+    before = emitter_values(net)
+    with pytest.raises(ValueError):
+        action(net)
+    assert emitter_values(net) == before
+    assert net.node("J1").emitter is None
+    out = tmp_path / "out.inp"
+    assert p.save(str(out)) == 0
+    again = d.project()
+    assert again.load(str(out)) == 0
+    assert emitter_values(again.network()) == pytest.approx(before, rel=1e-12)
+    assert again.network().node("J1").emitter is None
 
 
 def demands_of(net):

@@ -167,20 +167,22 @@ def test_objects_held_across_destruction_fail_cleanly(event, write_inp, tmp_path
     assert p.snapshot() is not snap
 
 
-def test_a_report_on_a_full_device_fails_without_ending_the_process(tmp_path, example_inp):
+def test_a_report_whose_writes_fail_fails_without_ending_the_process(tmp_path, example_inp):
     """Writes that fail leave the report stream failed; closing it and destroying the project
-    must still not throw or abort."""
+    must still not throw or abort. The child may not grow any file once the run is done, so
+    every later report write fails as on a full disk."""
     import subprocess
     import sys
     import os
-    if not os.path.exists("/dev/full"):
-        pytest.skip("no /dev/full on this system")
     script = (
+        "import resource, signal\n"
         "import dadoruvudar as d\n"
-        f"p = d.project(); p.load({example_inp!r}); p.open_report('/dev/full')\n"
-        "p.write_summary(); p.open_output('')\n"
-        "print(p.run_simulation(), p.write_report())\n"
-        "p.close_report(); p.open_report('/dev/full'); p.write_summary(); del p\n"
+        f"p = d.project(); p.load({example_inp!r}); p.open_report({str(tmp_path / 'a.rpt')!r})\n"
+        "p.open_output(''); code = p.run_simulation()\n"
+        "signal.signal(signal.SIGXFSZ, signal.SIG_IGN)\n"
+        "resource.setrlimit(resource.RLIMIT_FSIZE, (0, resource.RLIM_INFINITY))\n"
+        "p.write_summary(); print(code, p.write_report())\n"
+        f"p.close_report(); p.open_report({str(tmp_path / 'b.rpt')!r}); p.write_summary(); del p\n"
         "print('survived')\n"
     )
     done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -268,12 +267,12 @@ TEST_F(TextReportTest, ReportThatCannotBeWritten) {
     broken.setstate(std::ios::badbit);
     EXPECT_EQ(TextReport(broken, &network()).write("net.inp", results), 8);
 
-    // A device that refuses every write.
-    if (std::filesystem::exists("/dev/full")) {
-        std::ofstream full("/dev/full");
-        ASSERT_TRUE(full.is_open());
-        EXPECT_EQ(TextReport(full, &network()).write("net.inp", results), 8);
-    }
+    // A stream whose every write is refused, as on a full disk.
+    struct RefusingBuffer : std::streambuf {
+        int_type overflow(int_type) override { return traits_type::eof(); }
+    } refusing;
+    std::ostream full(&refusing);
+    EXPECT_EQ(TextReport(full, &network()).write("net.inp", results), 8);
 }
 
 } // namespace

@@ -355,10 +355,10 @@ int SparspakSolver::init(int nRows_, int nOffDiag_, const int* offDiagRow, const
         nnzL = xlnz[nRows_];
         lnz.assign(nnzL, 0.0);
         diag.assign(nRows_, 0.0);
+        inverseDiag.assign(nRows_, 0.0);
         rhs.assign(nRows_, 0.0);
         temp.assign(nRows_, 0.0);
-        link.assign(nRows_, -1);
-        first.assign(nRows_, 0);
+        findUpdateLists();
     } catch (const std::bad_alloc&) {
         clear();
         return 0;
@@ -375,9 +375,10 @@ void SparspakSolver::clear() {
     nRows = 0;
     nOffDiag = 0;
     nnzL = 0;
-    for (auto* v : {&perm, &invp, &xlnz, &xnzsub, &nzsub, &offDiagPos, &link, &first})
+    for (auto* v : {&perm, &invp, &xlnz, &xnzsub, &nzsub, &offDiagPos, &rowOf, &rowStart,
+                    &rowEntry, &rowColumn})
         std::vector<int32_t>().swap(*v);
-    for (auto* v : {&lnz, &diag, &rhs, &temp}) std::vector<double>().swap(*v);
+    for (auto* v : {&lnz, &diag, &inverseDiag, &rhs, &temp}) std::vector<double>().swap(*v);
 }
 
 void SparspakSolver::reset() {
@@ -422,43 +423,56 @@ int SparspakSolver::resolve(const double* rhsValues, double* x) {
     return 1;
 }
 
-// Left-looking column Cholesky. Each finished column j waits in the list of the next row it
-// reaches; when that row's column k comes up, j contributes its l(k,j) multiples and moves on to
-// its next row. The link array serves as list heads for columns not yet reached and as list
-// links for finished columns, so no column is visited that does not update k.
+// The row of every factor entry, and the entries of each row in column order: the columns that
+// update a column, found once for the structure so that a factorisation follows fixed lists.
+void SparspakSolver::findUpdateLists() {
+    const int32_t n = static_cast<int32_t>(xlnz.size()) - 1;
+    rowOf.assign(nnzL, 0);
+    rowStart.assign(n + 1, 0);
+    for (int32_t c = 0; c < n; ++c) {
+        const int32_t shift = xnzsub[c] - xlnz[c];
+        for (int32_t i = xlnz[c]; i < xlnz[c + 1]; ++i) {
+            rowOf[i] = nzsub[shift + i];
+            ++rowStart[rowOf[i] + 1];
+        }
+    }
+    for (int32_t r = 0; r < n; ++r) rowStart[r + 1] += rowStart[r];
+    rowEntry.assign(nnzL, 0);
+    rowColumn.assign(nnzL, 0);
+    std::vector<int32_t> fill(rowStart.begin(), rowStart.end() - 1);
+    for (int32_t c = 0; c < n; ++c) {
+        for (int32_t i = xlnz[c]; i < xlnz[c + 1]; ++i) {
+            const int32_t at = fill[rowOf[i]]++;
+            rowEntry[at] = i;
+            rowColumn[at] = c;
+        }
+    }
+}
+
+// Left-looking factorisation L D L' without square roots. Column k gathers, from every earlier
+// column j with an entry in row k, that column's entries below row k times l(k,j) d(j), then is
+// divided by its pivot d(k). The unit diagonal of L is implied; diag ends up holding D.
 int32_t SparspakSolver::factorise() {
     const int32_t n = nRows;
     const int32_t* colStart = xlnz.data();
-    const int32_t* subStart = xnzsub.data();
-    const int32_t* sub = nzsub.data();
+    const int32_t* row = rowOf.data();
+    const int32_t* updateStart = rowStart.data();
+    const int32_t* entry = rowEntry.data();
+    const int32_t* column = rowColumn.data();
     double* l = lnz.data();
     double* d = diag.data();
+    double* dInverse = inverseDiag.data();
     double* acc = temp.data();
-    int32_t* lnk = link.data();
-    int32_t* fst = first.data();
 
-    std::fill(link.begin(), link.end(), -1);
     for (int32_t k = 0; k < n; ++k) {
-        // Updates from the earlier columns with a nonzero in row k.
         double pivot = d[k];
-        int32_t j = lnk[k];
-        while (j >= 0) {
-            const int32_t nextColumn = lnk[j];
-            const int32_t begin = fst[j];
-            const int32_t end = colStart[j + 1];
-            // Value i of column j has its row at sub[shift + i]; an offset rather than a
-            // shifted pointer, which could point before the start of the array.
-            const int32_t shift = subStart[j] - colStart[j];
-            const double ljk = l[begin];
-            pivot -= ljk * ljk;
-            for (int32_t i = begin + 1; i < end; ++i) acc[sub[shift + i]] += ljk * l[i];
-            if (begin + 1 < end) {
-                fst[j] = begin + 1;
-                const int32_t r = sub[shift + begin + 1];
-                lnk[j] = lnk[r];
-                lnk[r] = j;
-            }
-            j = nextColumn;
+        for (int32_t u = updateStart[k]; u < updateStart[k + 1]; ++u) {
+            const int32_t p = entry[u];
+            const int32_t j = column[u];
+            const double lkj = l[p];
+            const double w = lkj * d[j];
+            pivot -= w * lkj;
+            for (int32_t i = p + 1; i < colStart[j + 1]; ++i) acc[row[i]] += w * l[i];
         }
 
         // A pivot that is not a positive finite number means the matrix is not positive
@@ -467,24 +481,13 @@ int32_t SparspakSolver::factorise() {
             std::fill(temp.begin(), temp.end(), 0.0);
             return k;
         }
-        pivot = std::sqrt(pivot);
+        const double inverse = 1.0 / pivot;
         d[k] = pivot;
-
-        // Column k of the factor, then its wait for the first row below the diagonal.
-        const int32_t begin = colStart[k];
-        const int32_t end = colStart[k + 1];
-        if (begin < end) {
-            const int32_t shift = subStart[k] - begin;
-            const double inverse = 1.0 / pivot;
-            for (int32_t i = begin; i < end; ++i) {
-                const int32_t r = sub[shift + i];
-                l[i] = (l[i] - acc[r]) * inverse;
-                acc[r] = 0.0;
-            }
-            fst[k] = begin;
-            const int32_t r = sub[shift + begin];
-            lnk[k] = lnk[r];
-            lnk[r] = k;
+        dInverse[k] = inverse;
+        for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i) {
+            const int32_t r = row[i];
+            l[i] = (l[i] - acc[r]) * inverse;
+            acc[r] = 0.0;
         }
     }
     return -1;
@@ -493,24 +496,21 @@ int32_t SparspakSolver::factorise() {
 void SparspakSolver::substitute() {
     const int32_t n = nRows;
     const int32_t* colStart = xlnz.data();
-    const int32_t* subStart = xnzsub.data();
-    const int32_t* sub = nzsub.data();
+    const int32_t* row = rowOf.data();
     const double* l = lnz.data();
-    const double* d = diag.data();
+    const double* dInverse = inverseDiag.data();
     double* b = rhs.data();
 
-    // Forward: L y = b.
+    // Forward: L z = b, then y = z / D.
     for (int32_t k = 0; k < n; ++k) {
-        const double y = b[k] / d[k];
-        b[k] = y;
-        const int32_t shift = subStart[k] - colStart[k];
-        for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i) b[sub[shift + i]] -= l[i] * y;
+        const double z = b[k];
+        for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i) b[row[i]] -= l[i] * z;
+        b[k] = z * dInverse[k];
     }
     // Backward: L' x = y.
     for (int32_t k = n - 1; k >= 0; --k) {
         double s = b[k];
-        const int32_t shift = subStart[k] - colStart[k];
-        for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i) s -= l[i] * b[sub[shift + i]];
-        b[k] = s / d[k];
+        for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i) s -= l[i] * b[row[i]];
+        b[k] = s;
     }
 }

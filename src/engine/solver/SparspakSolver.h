@@ -1,6 +1,7 @@
-// The sparse Cholesky solver of the node equations. Nodes are reordered once by multiple minimum
-// degree so that the factor stays sparse; the factor's structure is found symbolically at the
-// same time, so every trial only refills, factorises and substitutes in place.
+// The sparse Cholesky solver of the node equations, in its square-root-free form L D L'. Nodes are
+// reordered once by multiple minimum degree so that the factor stays sparse; the factor's
+// structure is found symbolically at the same time, so every trial only refills, factorises and
+// substitutes in place.
 #pragma once
 
 #include "MatrixSolver.h"
@@ -66,8 +67,9 @@ public:
     const std::vector<int32_t>& eliminationOrder() const { return perm; }
 
 private:
-    // Cholesky factorisation in place; returns -1, or the position whose pivot failed.
+    // Factorisation L D L' in place; returns -1, or the position whose pivot failed.
     int32_t factorise();
+    void findUpdateLists();
     // Forward then backward substitution with the factor, in place in rhs.
     void substitute();
     void clear();
@@ -92,13 +94,16 @@ private:
     // Place in lnz of each off-diagonal entry; -1 for an entry joining a row to itself.
     std::vector<int32_t> offDiagPos;
 
-    // Factorisation work: link[c] heads the list of earlier columns still to update column c,
-    // first[j] is the next unused place in column j.
-    std::vector<int32_t> link;
-    std::vector<int32_t> first;
+    // Factorisation work: rowOf[i] is the row position of factor entry i; row r's entries are
+    // rowEntry[rowStart[r] .. rowStart[r+1]), in column order, each in column rowColumn[..].
+    std::vector<int32_t> rowOf;
+    std::vector<int32_t> rowStart;
+    std::vector<int32_t> rowEntry;
+    std::vector<int32_t> rowColumn;
 
-    std::vector<double> lnz;  // below-diagonal coefficients, overwritten by the factor
-    std::vector<double> diag; // diagonal by position, overwritten by the factor's diagonal
+    std::vector<double> lnz;  // below-diagonal coefficients, overwritten by the unit factor L
+    std::vector<double> diag; // diagonal by position, overwritten by the pivots D
+    std::vector<double> inverseDiag; // 1 / D
     std::vector<double> rhs;  // right-hand side by position, overwritten by the solution
     std::vector<double> temp; // update accumulator of the column being factorised
 };

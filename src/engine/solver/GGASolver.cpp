@@ -32,15 +32,19 @@ constexpr double HW_EXPONENT = 1.852;
 // The Hazen-Williams power of the flow in a pipe's gradient.
 constexpr double HW_POWER = 0.8520000000000001;
 // Within this relative distance of a flow whose power is known, the power follows from that one
-// by the binomial series of (1 + e)^HW_POWER to the sixth power of e: the first term left out is
-// below 5e-17 of the power, under the rounding of the power function itself.
-constexpr double SERIES_RANGE = 0.01;
+// by the binomial series of (1 + e)^HW_POWER to the tenth power of e: the terms left out add up
+// to below 1e-17 of the power, under the rounding of the power function itself.
+constexpr double SERIES_RANGE = 0.05;
 constexpr double SERIES_1 = HW_POWER;
 constexpr double SERIES_2 = SERIES_1 * (HW_POWER - 1.0) / 2.0;
 constexpr double SERIES_3 = SERIES_2 * (HW_POWER - 2.0) / 3.0;
 constexpr double SERIES_4 = SERIES_3 * (HW_POWER - 3.0) / 4.0;
 constexpr double SERIES_5 = SERIES_4 * (HW_POWER - 4.0) / 5.0;
 constexpr double SERIES_6 = SERIES_5 * (HW_POWER - 5.0) / 6.0;
+constexpr double SERIES_7 = SERIES_6 * (HW_POWER - 6.0) / 7.0;
+constexpr double SERIES_8 = SERIES_7 * (HW_POWER - 7.0) / 8.0;
+constexpr double SERIES_9 = SERIES_8 * (HW_POWER - 8.0) / 9.0;
+constexpr double SERIES_10 = SERIES_9 * (HW_POWER - 9.0) / 10.0;
 // An active pressure valve's flow follows from the balance of the node it holds, which moves
 // with the flows of the links around that node; the valve's other node sees the valve's flow
 // through its own equation. A few solves on the trial's factor bring the two within this much
@@ -83,7 +87,7 @@ GGASolver::GGASolver(Network* nw, MatrixSolver* ms) : HydSolver(nw, ms) {
     flow.assign(links, 0.0);
     headLoss.assign(links, 0.0);
     gradient.assign(links, 0.0);
-    frictionFlow.assign(links, -1.0);
+    frictionInverse.assign(links, -1.0);
     frictionPower.assign(links, 0.0);
     offDiag.assign(links, 0.0);
     valveFlow.assign(links, 0.0);
@@ -352,28 +356,34 @@ inline void GGASolver::findLinkHeadLoss(int i, double q) {
     case OPEN_HW_PIPE: {
         // Hazen-Williams; the power is the costly part and depends on the flow alone. From one
         // trial to the next most flows move little, so the power is found from that of a
-        // nearby flow whenever one is known.
+        // nearby flow whenever one is known. Divisions are kept off the chain from the flow to
+        // the head loss: the record holds the inverse of its flow, and the head loss is
+        // r |q|^0.852 |q| rather than the gradient times |q| / 1.852.
         const double a = std::fabs(q);
-        const double e = a / frictionFlow[i] - 1.0;
+        const double e = a * frictionInverse[i] - 1.0;
         double power = 0.0;
         if (std::fabs(e) <= SERIES_RANGE) {
-            power =
-                frictionPower[i] *
-                (1.0 + e * (SERIES_1 +
-                            e * (SERIES_2 +
-                                 e * (SERIES_3 + e * (SERIES_4 + e * (SERIES_5 + e * SERIES_6))))));
+            // The series by pairs of terms, then pairs of pairs, so that its steps need not
+            // wait on each other.
+            const double e2 = e * e;
+            const double e4 = e2 * e2;
+            const double terms0to3 = (1.0 + e * SERIES_1) + e2 * (SERIES_2 + e * SERIES_3);
+            const double terms4to7 = (SERIES_4 + e * SERIES_5) + e2 * (SERIES_6 + e * SERIES_7);
+            const double terms8to10 = (SERIES_8 + e * SERIES_9) + e2 * SERIES_10;
+            power = frictionPower[i] * ((terms0to3 + e4 * terms4to7) + (e4 * e4) * terms8to10);
         } else {
             power = std::pow(a, HW_POWER);
-            frictionFlow[i] = a;
+            frictionInverse[i] = 1.0 / a;
             frictionPower[i] = power;
         }
-        double g = resistance[i] * HW_EXPONENT * power;
+        const double rPower = resistance[i] * power;
+        double g = HW_EXPONENT * rPower;
         double h = 0.0;
         if (g < MIN_GRADIENT) {
             g = MIN_GRADIENT;
             h = a * MIN_GRADIENT;
         } else {
-            h = g * a / HW_EXPONENT;
+            h = rPower * a;
         }
         const double m = minorLoss[i];
         if (m > 0.0) {

@@ -111,10 +111,10 @@ private:
     std::vector<double> flow;        // cfs
     std::vector<double> headLoss;    // ft
     std::vector<double> gradient;    // s/ft^2
-    // The last flow magnitude whose friction power was worked out in full, and that power: the
-    // powers of flows near it follow from it by a short series. The power depends on the flow
-    // alone, so the record outlives a solve.
-    std::vector<double> frictionFlow; // cfs, -1 before any
+    // The inverse of the last flow magnitude whose friction power was worked out in full, and
+    // that power: the powers of flows near it follow from it by a short series. The power
+    // depends on the flow alone, so the record outlives a solve.
+    std::vector<double> frictionInverse; // 1/cfs, -1 before any
     std::vector<double> frictionPower;
     std::vector<double> offDiag; // matrix coefficient of the link's entry
     // cfs; the flow an active pressure valve carries in the equation of its other node

@@ -50,6 +50,26 @@ TEST_F(GGASolverTest, SinglePipeFromReservoir) {
     EXPECT_NEAR(r->outflow, -p->flow, 1e-9) << "a reservoir's outflow is its net inflow";
 }
 
+// The solver finds most friction powers from the power of a flow it met before; whatever the
+// flow moved by since, the head loss it ends with is the formula's to round-off.
+TEST_F(GGASolverTest, HeadLossFollowsTheFormulaWhateverTheFlowMovedBy) {
+    Reservoir* r = tn.reservoir("R", 100.0);
+    Junction* j = tn.junction("J", 0.0, 448.831);
+    Pipe* p = tn.pipe("P", r, j, 1000.0, 12.0, 100.0);
+    ASSERT_EQ(solveOnce(), 0);
+    ASSERT_EQ(j->demands.size(), 1u);
+    const double baseDemand = j->demands.front().baseDemand;
+    for (double factor : {1.0001, 1.004, 1.0099, 1.0101, 1.03, 1.0499, 1.0501, 1.2, 0.97, 0.5,
+                          1e-3, 1.0}) {
+        j->demands.front().baseDemand = baseDemand * factor;
+        int t = -1;
+        ASSERT_EQ(sim.solve(&t), 0) << factor;
+        const double expected = hazenWilliams(p->flow, 1000.0, 1.0, 100.0);
+        EXPECT_NEAR(p->headLoss, expected, 1e-14 * expected) << "demand times " << factor;
+        EXPECT_NEAR(p->flow, baseDemand * factor, 1e-12 * baseDemand) << factor;
+    }
+}
+
 TEST_F(GGASolverTest, SolverSizedForOtherCountsRefusesToSolve) {
     Reservoir* r = tn.reservoir("R", 100.0);
     Junction* j = tn.junction("J", 0.0, 448.831);

@@ -88,6 +88,7 @@ GGASolver::GGASolver(Network* nw, MatrixSolver* ms) : HydSolver(nw, ms) {
     headLoss.assign(links, 0.0);
     gradient.assign(links, 0.0);
     frictionInverse.assign(links, -1.0);
+    lossFlow.assign(links, std::numeric_limits<double>::quiet_NaN());
     frictionPower.assign(links, 0.0);
     offDiag.assign(links, 0.0);
     valveFlow.assign(links, 0.0);
@@ -212,6 +213,11 @@ void GGASolver::gatherElements() {
         loop[i] = n1 == n2;
         if (type[i] == Link::PIPE) {
             const Pipe* pipe = static_cast<const Pipe*>(link);
+            // A head loss found in the tables stands only while its pipe and its result stay.
+            if (r[i] != pipe->resistance || m[i] != pipe->lossFactor ||
+                check[i] != pipe->hasCheckValve || loss[i] != link->headLoss ||
+                g[i] != link->headLossGradient)
+                lossFlow[i] = std::numeric_limits<double>::quiet_NaN();
             check[i] = pipe->hasCheckValve;
             r[i] = pipe->resistance;
             m[i] = pipe->lossFactor;
@@ -255,7 +261,9 @@ void GGASolver::gatherLossKinds() {
         }
         const int32_t status = links[i]->status;
         const bool closed = status == Link::LINK_CLOSED || status == Link::TEMP_CLOSED;
-        kind[i] = closed ? static_cast<uint8_t>(CLOSED_PIPE) : openPipe;
+        const uint8_t newKind = closed ? static_cast<uint8_t>(CLOSED_PIPE) : openPipe;
+        if (kind[i] != newKind) lossFlow[i] = std::numeric_limits<double>::quiet_NaN();
+        kind[i] = newKind;
     }
 }
 
@@ -359,6 +367,10 @@ inline void GGASolver::findLinkHeadLoss(int i, double q) {
         // nearby flow whenever one is known. Divisions are kept off the chain from the flow to
         // the head loss: the record holds the inverse of its flow, and the head loss is
         // r |q|^0.852 |q| rather than the gradient times |q| / 1.852.
+        // The flow the head loss was last found at: the first evaluation of a solve meets the
+        // flows the last one ended with.
+        if (q == lossFlow[i]) break;
+        lossFlow[i] = q;
         const double a = std::fabs(q);
         const double e = a * frictionInverse[i] - 1.0;
         double power = 0.0;

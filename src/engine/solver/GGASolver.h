@@ -116,6 +116,9 @@ private:
     // depends on the flow alone, so the record outlives a solve.
     std::vector<double> frictionInverse; // 1/cfs, -1 before any
     std::vector<double> frictionPower;
+    // cfs, the flow at which an open Hazen-Williams pipe's head loss and gradient were last
+    // found; NaN when they must be found again (a new pipe, resistance, status or result).
+    std::vector<double> lossFlow;
     std::vector<double> offDiag; // matrix coefficient of the link's entry
     // cfs; the flow an active pressure valve carries in the equation of its other node
     std::vector<double> valveFlow;

@@ -70,6 +70,35 @@ TEST_F(GGASolverTest, HeadLossFollowsTheFormulaWhateverTheFlowMovedBy) {
     }
 }
 
+// A head loss the solver found at a flow is used again only while the pipe stays as it was: an
+// edit between two solves at the same flow takes effect in the second.
+TEST_F(GGASolverTest, PipeEditedBetweenSolvesAtTheSameFlowIsEvaluatedAgain) {
+    Reservoir* r = tn.reservoir("R", 100.0);
+    Junction* j = tn.junction("J", 0.0, 448.831);
+    Pipe* p = tn.pipe("P", r, j, 1000.0, 12.0, 100.0);
+    ASSERT_EQ(solveOnce(), 0);
+    const double friction = hazenWilliams(1.0, 1000.0, 1.0, 100.0);
+    ASSERT_NEAR(100.0 - j->head, friction, 1e-9);
+    struct Case {
+        const char* edit;
+        void (*apply)(Pipe*);
+        double loss; // ft at the pipe's 1 cfs, in units of the friction loss
+        double minor; // ft at 1 cfs, beside it
+    } cases[] = {
+        {"resistance doubled", [](Pipe* p) { p->resistance *= 2.0; }, 2.0, 0.0},
+        {"minor loss added", [](Pipe* p) { p->lossFactor = 0.5; }, 2.0, 0.5},
+        {"resistance restored", [](Pipe* p) { p->resistance /= 2.0; }, 1.0, 0.5},
+        {"minor loss taken away", [](Pipe* p) { p->lossFactor = 0.0; }, 1.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        c.apply(p);
+        int t = -1;
+        ASSERT_EQ(sim.solve(&t), 0) << c.edit;
+        EXPECT_NEAR(p->flow, 1.0, 1e-12) << c.edit;
+        EXPECT_NEAR(100.0 - j->head, c.loss * friction + c.minor, 1e-9) << c.edit;
+    }
+}
+
 TEST_F(GGASolverTest, SolverSizedForOtherCountsRefusesToSolve) {
     Reservoir* r = tn.reservoir("R", 100.0);
     Junction* j = tn.junction("J", 0.0, 448.831);

@@ -89,6 +89,7 @@ GGASolver::GGASolver(Network* nw, MatrixSolver* ms) : HydSolver(nw, ms) {
     gradient.assign(links, 0.0);
     frictionInverse.assign(links, -1.0);
     lossFlow.assign(links, std::numeric_limits<double>::quiet_NaN());
+    trialFlow.assign(links, 0.0);
     frictionPower.assign(links, 0.0);
     offDiag.assign(links, 0.0);
     valveFlow.assign(links, 0.0);
@@ -112,6 +113,9 @@ GGASolver::GGASolver(Network* nw, MatrixSolver* ms) : HydSolver(nw, ms) {
     valveEnd.assign(nodes, 0);
     valveEnds.reserve(nodes);
 
+    openPipes.reserve(links);
+    closedPipes.reserve(links);
+    operatedLinks.reserve(links);
     pressureValves.reserve(links);
     tanks.reserve(nodes);
     leakingLinks.reserve(links);
@@ -254,16 +258,24 @@ void GGASolver::gatherLossKinds() {
     const uint8_t* const type = linkType.data();
     uint8_t* const kind = lossKind.data();
     const uint8_t openPipe = hazenWilliams ? OPEN_HW_PIPE : LINK_OPERATION;
+    openPipes.clear();
+    closedPipes.clear();
+    operatedLinks.clear();
     for (int i = 0; i < linkCount; ++i) {
-        if (type[i] != Link::PIPE) {
-            kind[i] = LINK_OPERATION;
-            continue;
+        uint8_t newKind = LINK_OPERATION;
+        if (type[i] == Link::PIPE) {
+            const int32_t status = links[i]->status;
+            const bool closed = status == Link::LINK_CLOSED || status == Link::TEMP_CLOSED;
+            newKind = closed ? static_cast<uint8_t>(CLOSED_PIPE) : openPipe;
+            if (kind[i] != newKind) lossFlow[i] = std::numeric_limits<double>::quiet_NaN();
         }
-        const int32_t status = links[i]->status;
-        const bool closed = status == Link::LINK_CLOSED || status == Link::TEMP_CLOSED;
-        const uint8_t newKind = closed ? static_cast<uint8_t>(CLOSED_PIPE) : openPipe;
-        if (kind[i] != newKind) lossFlow[i] = std::numeric_limits<double>::quiet_NaN();
         kind[i] = newKind;
+        if (newKind == OPEN_HW_PIPE)
+            openPipes.push_back(i);
+        else if (newKind == CLOSED_PIPE)
+            closedPipes.push_back(i);
+        else
+            operatedLinks.push_back(i);
     }
 }
 
@@ -359,67 +371,51 @@ void GGASolver::setFixedGradeNodes() {
     }
 }
 
-inline void GGASolver::findLinkHeadLoss(int i, double q) {
-    switch (lossKind[i]) {
-    case OPEN_HW_PIPE: {
-        // Hazen-Williams; the power is the costly part and depends on the flow alone. From one
-        // trial to the next most flows move little, so the power is found from that of a
-        // nearby flow whenever one is known. Divisions are kept off the chain from the flow to
-        // the head loss: the record holds the inverse of its flow, and the head loss is
-        // r |q|^0.852 |q| rather than the gradient times |q| / 1.852.
-        // The flow the head loss was last found at: the first evaluation of a solve meets the
-        // flows the last one ended with.
-        if (q == lossFlow[i]) break;
-        lossFlow[i] = q;
-        const double a = std::fabs(q);
-        const double e = a * frictionInverse[i] - 1.0;
-        double power = 0.0;
-        if (std::fabs(e) <= SERIES_RANGE) {
-            // The series by pairs of terms, then pairs of pairs, so that its steps need not
-            // wait on each other.
-            const double e2 = e * e;
-            const double e4 = e2 * e2;
-            const double terms0to3 = (1.0 + e * SERIES_1) + e2 * (SERIES_2 + e * SERIES_3);
-            const double terms4to7 = (SERIES_4 + e * SERIES_5) + e2 * (SERIES_6 + e * SERIES_7);
-            const double terms8to10 = (SERIES_8 + e * SERIES_9) + e2 * SERIES_10;
-            power = frictionPower[i] * ((terms0to3 + e4 * terms4to7) + (e4 * e4) * terms8to10);
-        } else {
-            power = std::pow(a, HW_POWER);
-            frictionInverse[i] = 1.0 / a;
-            frictionPower[i] = power;
-        }
-        const double rPower = resistance[i] * power;
-        double g = HW_EXPONENT * rPower;
-        double h = 0.0;
-        if (g < MIN_GRADIENT) {
-            g = MIN_GRADIENT;
-            h = a * MIN_GRADIENT;
-        } else {
-            h = rPower * a;
-        }
-        const double m = minorLoss[i];
-        if (m > 0.0) {
-            h += m * a * a;
-            g += 2.0 * m * a;
-        }
-        if (q < 0.0) h = -h;
-        if (checkValve[i]) HeadLossModel::addCheckValvePenalty(q, h, g);
-        headLoss[i] = h;
-        gradient[i] = g;
-        break;
+inline void GGASolver::findPipeHeadLoss(int i, double q) {
+    // Hazen-Williams; the power is the costly part and depends on the flow alone. From one
+    // trial to the next most flows move little, so the power is found from that of a
+    // nearby flow whenever one is known. Divisions are kept off the chain from the flow to
+    // the head loss: the record holds the inverse of its flow, and the head loss is
+    // r |q|^0.852 |q| rather than the gradient times |q| / 1.852.
+    // The flow the head loss was last found at: the first evaluation of a solve meets the
+    // flows the last one ended with.
+    if (q == lossFlow[i]) return;
+    lossFlow[i] = q;
+    const double a = std::fabs(q);
+    const double e = a * frictionInverse[i] - 1.0;
+    double power = 0.0;
+    if (std::fabs(e) <= SERIES_RANGE) {
+        // The series by pairs of terms, then pairs of pairs, so that its steps need not
+        // wait on each other.
+        const double e2 = e * e;
+        const double e4 = e2 * e2;
+        const double terms0to3 = (1.0 + e * SERIES_1) + e2 * (SERIES_2 + e * SERIES_3);
+        const double terms4to7 = (SERIES_4 + e * SERIES_5) + e2 * (SERIES_6 + e * SERIES_7);
+        const double terms8to10 = (SERIES_8 + e * SERIES_9) + e2 * SERIES_10;
+        power = frictionPower[i] * ((terms0to3 + e4 * terms4to7) + (e4 * e4) * terms8to10);
+    } else {
+        power = std::pow(a, HW_POWER);
+        frictionInverse[i] = 1.0 / a;
+        frictionPower[i] = power;
     }
-    case CLOSED_PIPE:
-        gradient[i] = CLOSED_GRADIENT;
-        headLoss[i] = CLOSED_GRADIENT * q;
-        break;
-    default: {
-        Link* link = links[i];
-        link->findHeadLoss(network, q);
-        headLoss[i] = link->headLoss;
-        gradient[i] = link->headLossGradient;
-        break;
+    const double rPower = resistance[i] * power;
+    double g = HW_EXPONENT * rPower;
+    double h = 0.0;
+    if (g < MIN_GRADIENT) {
+        g = MIN_GRADIENT;
+        h = a * MIN_GRADIENT;
+    } else {
+        h = rPower * a;
     }
+    const double m = minorLoss[i];
+    if (m > 0.0) {
+        h += m * a * a;
+        g += 2.0 * m * a;
     }
+    if (q < 0.0) h = -h;
+    if (checkValve[i]) HeadLossModel::addCheckValvePenalty(q, h, g);
+    headLoss[i] = h;
+    gradient[i] = g;
 }
 
 double GGASolver::findErrorNorm(double lamda) {
@@ -440,13 +436,13 @@ double GGASolver::findErrorNorm(double lamda) {
     double headErrorSum = 0.0;
     double flowChangeSum = 0.0;
     double flowSum = 0.0;
+    double* const trial = trialFlow.data();
     for (int i = 0; i < linkCount; ++i) {
-        const int n1 = from[i];
-        const int n2 = to[i];
         const double dq = lamda * dQ[i];
         const double q = flow[i] + dq;
-        x[n1] -= q;
-        x[n2] += q;
+        trial[i] = q;
+        x[from[i]] -= q;
+        x[to[i]] += q;
         const double absDq = std::fabs(dq);
         if (absDq > maxFlowChange) {
             maxFlowChange = absDq;
@@ -454,8 +450,24 @@ double GGASolver::findErrorNorm(double lamda) {
         }
         flowChangeSum += absDq;
         flowSum += std::fabs(q);
+    }
 
-        findLinkHeadLoss(i, q);
+    // Head losses at the trial flows, kind by kind; each link's depends on its own flow alone.
+    for (int i : openPipes) findPipeHeadLoss(i, trial[i]);
+    for (int i : closedPipes) {
+        gradient[i] = CLOSED_GRADIENT;
+        headLoss[i] = CLOSED_GRADIENT * trial[i];
+    }
+    for (int i : operatedLinks) {
+        Link* link = links[i];
+        link->findHeadLoss(network, trial[i]);
+        headLoss[i] = link->headLoss;
+        gradient[i] = link->headLossGradient;
+    }
+
+    for (int i = 0; i < linkCount; ++i) {
+        const int n1 = from[i];
+        const int n2 = to[i];
         const double e = (lamda * dh[n1] + h[n1]) - (lamda * dh[n2] + h[n2]);
         // An active pressure valve takes whatever head difference the nodes leave it.
         if (gradient[i] == 0.0) headLoss[i] = e;

@@ -61,13 +61,14 @@ private:
     // heads, flows, demands), once per solve, so that the trials read plain arrays and edits made
     // between times (valve types, link ends) are still seen.
     void gatherElements();
-    // The head-loss kinds of every link, from its present status.
+    // The head-loss kinds of every link, from its present status, and the lists of each kind.
     void gatherLossKinds();
     // Writes the tables' heads, flows, head losses, outflows and demands back to the elements.
     void storeSolution();
     void setFixedGradeNodes();
     double findErrorNorm(double lamda);
-    [[gnu::always_inline]] void findLinkHeadLoss(int i, double q);
+    // An open Hazen-Williams pipe's head loss and gradient at flow q.
+    [[gnu::always_inline]] void findPipeHeadLoss(int i, double q);
     void findLeakageFlows(double lamda);
     // Returns -1 when solved, otherwise the row at which the factorisation failed.
     int findHeadChanges();
@@ -119,6 +120,7 @@ private:
     // cfs, the flow at which an open Hazen-Williams pipe's head loss and gradient were last
     // found; NaN when they must be found again (a new pipe, resistance, status or result).
     std::vector<double> lossFlow;
+    std::vector<double> trialFlow; // cfs, the flow an evaluation finds the head loss at
     std::vector<double> offDiag; // matrix coefficient of the link's entry
     // cfs; the flow an active pressure valve carries in the equation of its other node
     std::vector<double> valveFlow;
@@ -144,6 +146,9 @@ private:
     std::vector<uint8_t> valveEnd;  // 1 for a node in valveEnds
     std::vector<int32_t> valveEnds; // end nodes of the valves being settled in this trial
 
+    std::vector<int32_t> openPipes;      // links of kind OPEN_HW_PIPE
+    std::vector<int32_t> closedPipes;    // of kind CLOSED_PIPE
+    std::vector<int32_t> operatedLinks;  // of kind LINK_OPERATION
     std::vector<int32_t> pressureValves; // links that are PRVs or PSVs
     std::vector<int32_t> tanks;          // nodes that are tanks
     std::vector<int32_t> leakingLinks;   // links that can leak

@@ -412,7 +412,8 @@ inline void GGASolver::findPipeHeadLoss(int i, double q) {
         h += m * a * a;
         g += 2.0 * m * a;
     }
-    if (q < 0.0) h = -h;
+    // The loss takes the flow's sign (h is never negative); no branch on the direction.
+    h = std::copysign(h, q);
     if (checkValve[i]) HeadLossModel::addCheckValvePenalty(q, h, g);
     headLoss[i] = h;
     gradient[i] = g;
@@ -668,7 +669,7 @@ inline double GGASolver::flowDecrease(int i) const {
     double d = (headLoss[i] - dh) / gradient[i];
     // A constant-power pump's curve is steep near zero flow; halving the flow at most keeps the
     // next trial on the curve.
-    if (d > q && linkType[i] == Link::PUMP && links[i]->isConstHP() &&
+    if (linkType[i] == Link::PUMP && d > q && links[i]->isConstHP() &&
         links[i]->status == Link::LINK_OPEN)
         d = q * 0.5;
     return d;

@@ -112,6 +112,7 @@ GGASolver::GGASolver(Network* nw, MatrixSolver* ms) : HydSolver(nw, ms) {
     nodeLinks.assign(2 * links, 0);
     valveEnd.assign(nodes, 0);
     valveEnds.reserve(nodes);
+    heldNodes.reserve(nodes);
 
     openPipes.reserve(links);
     closedPipes.reserve(links);
@@ -349,11 +350,11 @@ void GGASolver::setFixedGradeNodes() {
     // Every node a valve held is freed before any is fixed again, so that two valves sharing a
     // node give the same result whatever their order. The record survives between solves: the
     // demand-reduction re-solves start from the nodes the last solve left fixed.
-    for (int i = 0; i < nodeCount; ++i) {
-        if (!valveHeld[i]) continue;
+    for (int i : heldNodes) {
         fixedGrade[i] = 0;
         valveHeld[i] = 0;
     }
+    heldNodes.clear();
     for (int k : pressureValves) {
         const Link* link = links[k];
         if (link->status != Link::VALVE_ACTIVE) continue;
@@ -361,6 +362,7 @@ void GGASolver::setFixedGradeNodes() {
         if (nodeKind[n] != Node::JUNCTION) continue;
         fixedGrade[n] = 1;
         head[n] = link->setting + elevation[n];
+        if (!valveHeld[n]) heldNodes.push_back(n);
         valveHeld[n] = 1;
     }
 

@@ -130,6 +130,7 @@ private:
     std::vector<uint8_t> hasEmitter;
     std::vector<uint8_t> fixedGrade;
     std::vector<uint8_t> valveHeld;      // 1 while an active PRV or PSV fixes its head
+    std::vector<int32_t> heldNodes;      // the nodes whose valveHeld is 1
     std::vector<double> head;            // ft
     std::vector<double> elevation;       // ft
     std::vector<double> fullDemand;      // cfs

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <new>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -30,6 +31,17 @@
 #include "Reservoir.h"
 #include "SparspakSolver.h"
 #include "Valve.h"
+
+// Every allocation of the program is counted, so that a run can show what its time points ask for.
+long allocations = 0;
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size > 0 ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -123,14 +135,16 @@ struct RunFigures {
     double runMs = 0;       // the whole run, median of the repeats
     double solveMs = 0;     // of which in the linear solves, same repeat
     int oneSecondSteps = 0; // steps of one second, the sign of a stalled clock
+    long allocations = 0;   // made by the time points of one run, the message log shut
 };
 
 void print(const char* name, const RunFigures& f) {
     const double steps = std::max(f.steps, 1);
-    std::printf("| %s | %d | %d | %d | %.2f | %.2f | %.1f | %.1f | %.0f%% | %.0f%% | %.1f |\n",
+    std::printf("| %s | %d | %d | %d | %.2f | %.2f | %.1f | %.1f | %.0f%% | %.0f%% | %.1f | %ld |\n",
                 name, f.nodes, f.links, f.steps, f.trials / steps, f.openMs,
                 f.runMs * 1000.0 / steps, f.runMs * 1000.0 / std::max(f.trials, 1L),
-                100.0 * f.solveMs / f.runMs, 100.0 * (1.0 - f.solveMs / f.runMs), f.runMs);
+                100.0 * f.solveMs / f.runMs, 100.0 * (1.0 - f.solveMs / f.runMs), f.runMs,
+                f.allocations);
     std::fflush(stdout);
 }
 
@@ -169,6 +183,20 @@ void runPeriod(Network& net, int repeats, RunFigures& f) {
     std::sort(runs.begin(), runs.end());
     f.runMs = runs[runs.size() / 2].first;
     f.solveMs = runs[runs.size() / 2].second;
+
+    // One more run, untimed, counting the allocations of its time points with the message log
+    // shut: what the simulation itself asks for, without the growth of the text it was asked for.
+    net.msgLog.setstate(std::ios::badbit);
+    sim.init(true);
+    const long before = allocations;
+    int tstep = 0;
+    do {
+        int t = 0;
+        sim.solve(&t);
+        sim.advance(&tstep);
+    } while (tstep > 0);
+    f.allocations = allocations - before;
+    net.msgLog.clear();
 }
 
 bool runNetwork(const std::string& path, const char* name, int repeats = 7) {
@@ -524,8 +552,8 @@ int main(int argc, char** argv) {
     const char* names[] = {"hanoi.inp",  "anytown.inp", "bwsn1.inp",    "modena.inp",
                            "c-town.inp", "l-town.inp",  "richmond.inp", "ky4.inp"};
     std::printf("| network | nodes | links | steps | trials/step | open ms | us/step | us/trial | "
-                "solve | rest | total ms |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+                "solve | rest | total ms | allocations |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const char* name : names) {
         if (argc > 2 && std::string(argv[2]) != name) continue;
         runNetwork(folder + "/" + name, name);

@@ -11,7 +11,7 @@
 
 class Emitter;
 
-class Junction : public Node {
+class Junction final : public Node {
 public:
     explicit Junction(const std::string& name);
     ~Junction() override;

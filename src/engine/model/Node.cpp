@@ -55,8 +55,6 @@ double Node::findActualDemand(Network*, double, double&) { return 0.0; }
 
 double Node::findEmitterFlow(double, double&) { return 0.0; }
 
-void Node::setFixedGrade() { fixedGrade = false; }
-
 bool Node::isPressureDeficient(Network*) { return false; }
 
 bool Node::hasEmitter() const { return false; }

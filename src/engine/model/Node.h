@@ -42,7 +42,8 @@ public:
     virtual void findFullDemand(double multiplier, double patternFactor);
     virtual double findActualDemand(Network* network, double head, double& slope);
     virtual double findEmitterFlow(double head, double& slope);
-    virtual void setFixedGrade();
+    // Free by default: a junction's head is found by the solve; tanks and reservoirs fix theirs.
+    virtual void setFixedGrade() { fixedGrade = false; }
     virtual bool isPressureDeficient(Network* network);
     virtual bool hasEmitter() const;
     virtual void validate();

@@ -12,7 +12,7 @@
 class Curve;
 class Pattern;
 
-class Pump : public Link {
+class Pump final : public Link {
 public:
     explicit Pump(const std::string& name);
 

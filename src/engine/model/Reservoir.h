@@ -8,7 +8,7 @@
 
 class Pattern;
 
-class Reservoir : public Node {
+class Reservoir final : public Node {
 public:
     explicit Reservoir(const std::string& name);
 

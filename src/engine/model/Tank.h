@@ -10,7 +10,7 @@
 
 class Curve;
 
-class Tank : public Node {
+class Tank final : public Node {
 public:
     explicit Tank(const std::string& name);
 

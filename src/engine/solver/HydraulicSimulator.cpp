@@ -10,12 +10,14 @@
 #include "DemandModel.h"
 #include "Errors.h"
 #include "HydSolver.h"
+#include "Junction.h"
 #include "Link.h"
 #include "MatrixSolver.h"
 #include "Network.h"
 #include "Node.h"
 #include "Pattern.h"
 #include "Pump.h"
+#include "Reservoir.h"
 #include "Tank.h"
 #include "TextUtilities.h"
 
@@ -34,7 +36,7 @@ HydraulicSimulator::~HydraulicSimulator() { close(); }
 
 void HydraulicSimulator::open(Network* nw) {
     close();
-    tanksListed = false;
+    kindsListed = false;
     network = nw;
     network->createHeadLossModel();
     network->createDemandModel();
@@ -80,7 +82,7 @@ void HydraulicSimulator::setupMatrix() {
 
 void HydraulicSimulator::init(bool initFlows) {
     if (state == CLOSED) return;
-    tanksListed = false;
+    kindsListed = false;
     for (Link* link : network->links()) {
         link->initialize(initFlows);
         link->setResistance(network);
@@ -158,11 +160,17 @@ void HydraulicSimulator::setTimeConditions() {
     if (demandPattern >= 0 && demandPattern < network->count(Element::PATTERN))
         patternFactor = network->pattern(demandPattern)->currentFactor();
 
-    for (Node* node : network->nodes()) {
-        node->findFullDemand(multiplier, patternFactor);
-        node->setFixedGrade();
+    // Only junctions have demands; tanks and reservoirs only fix their heads. The kinds are
+    // leaf classes, so none of these calls goes through the virtual table.
+    listElementKinds();
+    for (Junction* junction : junctionList) {
+        junction->findFullDemand(multiplier, patternFactor);
+        junction->setFixedGrade();
     }
-    for (Link* link : network->links()) link->applyControlPattern(network->msgLog);
+    for (Reservoir* reservoir : reservoirList) reservoir->setFixedGrade();
+    for (Tank* tank : tankList) tank->setFixedGrade();
+    // Of the links only pumps follow a pattern (of speed).
+    for (Pump* pump : pumpList) pump->applyControlPattern(network->msgLog);
     for (Control* control : network->controls()) control->apply(*network, currentTime, timeOfDay);
 }
 
@@ -409,25 +417,32 @@ void HydraulicSimulator::updateTanks() {
     }
 }
 
-void HydraulicSimulator::listTanksAndPumps() {
-    if (tanksListed && network->revision() == tanksRevision) return;
+void HydraulicSimulator::listElementKinds() {
+    if (kindsListed && network->revision() == kindsRevision) return;
+    junctionList.clear();
+    reservoirList.clear();
     tankList.clear();
-    for (Node* node : network->nodes())
-        if (node->type() == Node::TANK) tankList.push_back(static_cast<Tank*>(node));
+    for (Node* node : network->nodes()) {
+        switch (node->type()) {
+        case Node::JUNCTION: junctionList.push_back(static_cast<Junction*>(node)); break;
+        case Node::RESERVOIR: reservoirList.push_back(static_cast<Reservoir*>(node)); break;
+        case Node::TANK: tankList.push_back(static_cast<Tank*>(node)); break;
+        }
+    }
     pumpList.clear();
     for (Link* link : network->links())
         if (link->type() == Link::PUMP) pumpList.push_back(static_cast<Pump*>(link));
-    tanksListed = true;
-    tanksRevision = network->revision();
+    kindsListed = true;
+    kindsRevision = network->revision();
 }
 
 const std::vector<Tank*>& HydraulicSimulator::networkTanks() {
-    listTanksAndPumps();
+    listElementKinds();
     return tankList;
 }
 
 const std::vector<Pump*>& HydraulicSimulator::networkPumps() {
-    listTanksAndPumps();
+    listElementKinds();
     return pumpList;
 }
 

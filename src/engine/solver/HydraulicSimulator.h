@@ -9,9 +9,11 @@
 #include <vector>
 
 class HydSolver;
+class Junction;
 class MatrixSolver;
 class Network;
 class Pump;
+class Reservoir;
 class Tank;
 
 class HydraulicSimulator {
@@ -68,14 +70,16 @@ private:
     void updateTanks();
     void advancePatterns();
     void deleteSolvers();
-    // The network's tanks in node order and pumps in link order, listed again when elements are
-    // added or removed.
+    // The network's elements of each kind in node and link order, listed again when elements
+    // are added or removed, so that a pass over a time point visits only the elements it acts on.
+    void listElementKinds();
     const std::vector<Tank*>& networkTanks();
     const std::vector<Pump*>& networkPumps();
-    void listTanksAndPumps();
 
+    std::vector<Junction*> junctionList;
+    std::vector<Reservoir*> reservoirList;
     std::vector<Tank*> tankList;
     std::vector<Pump*> pumpList;
-    bool tanksListed = false;
-    uint64_t tanksRevision = 0;
+    bool kindsListed = false;
+    uint64_t kindsRevision = 0;
 };

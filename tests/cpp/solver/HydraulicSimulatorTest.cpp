@@ -204,6 +204,52 @@ TEST_F(HydraulicSimulatorTest, DemandPatternIndexThatNamesNoPatternMeansNone) {
     EXPECT_NEAR(j->actualDemand * GPM_PER_CFS, 100.0, 1e-9);
 }
 
+TEST_F(HydraulicSimulatorTest, EveryKindTakesTheConditionsOfEachTime) {
+    // One element of each kind that a time point changes, each on a pattern of its own: the
+    // default demand pattern, a junction's own demand pattern, a reservoir's head pattern and a
+    // pump's speed pattern, all changing at 1 h.
+    auto addPattern = [&](const char* name, std::vector<double> factors) {
+        EXPECT_TRUE(tn.net.addElement(Element::PATTERN, Pattern::FIXED, name));
+        Pattern* pattern = tn.net.findPattern(name);
+        pattern->factors = std::move(factors);
+        pattern->interval = 3600;
+        return pattern;
+    };
+    Pattern* byDefault = addPattern("DEFAULT", {1.0, 3.0});
+    Pattern* own = addPattern("OWN", {1.0, 0.5});
+    Pattern* level = addPattern("LEVEL", {1.0, 1.1});
+    Pattern* speed = addPattern("SPEED", {1.0, 0.8});
+    tn.options().setIndexOption(Options::DEMAND_PATTERN, 0);
+
+    Reservoir* r = tn.reservoir("R", 100.0);
+    r->headPattern = level;
+    Junction* j1 = tn.junction("J1", 0.0, 100.0);
+    j1->primaryDemand.timePattern = own;
+    Junction* j2 = tn.junction("J2", 0.0, 50.0);
+    Tank* tank = tn.tank("T", 50.0, 30.0, 0.0, 60.0, 80.0);
+    tn.pipe("P1", r, j1, 1000.0, 12.0, 100.0);
+    Pump* pump = tn.pump("PU", j1, j2, 20.0);
+    pump->speedPattern = speed;
+    tn.pipe("P2", j2, tank, 1000.0, 12.0, 100.0);
+    setTimes(3600, 3600, 3600);
+    start();
+
+    for (int period = 0; period < 2; ++period) {
+        int t = -1, tstep = -1;
+        sim.solve(&t);
+        EXPECT_EQ(t, 3600 * period);
+        EXPECT_DOUBLE_EQ(r->head, 100.0 * level->factors[period]) << t;
+        EXPECT_NEAR(j1->fullDemand * GPM_PER_CFS, 100.0 * own->factors[period], 1e-9) << t;
+        EXPECT_NEAR(j2->fullDemand * GPM_PER_CFS, 50.0 * byDefault->factors[period], 1e-9) << t;
+        EXPECT_EQ(pump->speed, speed->factors[period]) << t;
+        EXPECT_FALSE(j1->fixedGrade) << t;
+        EXPECT_TRUE(tank->fixedGrade) << t;
+        EXPECT_TRUE(r->fixedGrade) << t;
+        sim.advance(&tstep);
+    }
+    EXPECT_NE(tn.log().find("\n    speed pattern"), std::string::npos) << tn.log();
+}
+
 TEST_F(HydraulicSimulatorTest, TankFillsByItsInflowThenClosesItsPipe) {
     Reservoir* r = tn.reservoir("R", 100.0);
     Tank* tank = tn.tank("T", 0.0, 50.0, 0.0, 60.0, 60.0);

@@ -51,12 +51,6 @@ void Junction::initialize(Network*) {
     head = elevation + 0.5 * (fullPressure - minimumPressure);
 }
 
-void Junction::findFullDemand(double multiplier, double patternFactor) {
-    fullDemand = 0.0;
-    for (Demand& demand : demands) fullDemand += demand.findFullDemand(multiplier, patternFactor);
-    actualDemand = fullDemand;
-}
-
 double Junction::findActualDemand(Network* network, double h, double& slope) {
     // Without a demand model (none is built before a simulator opens) the demand is fixed.
     if (network == nullptr || network->demandModel == nullptr) {

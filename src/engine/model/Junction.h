@@ -21,7 +21,15 @@ public:
     int type() const override { return JUNCTION; }
     void convertUnits(Network* network) override;
     void initialize(Network* network) override;
-    void findFullDemand(double multiplier, double patternFactor) override;
+    // Defined here so that the simulator's pass over the junctions at each time point inlines
+    // it. The total is kept in a local: stored in the member after each category it would be
+    // written and read back every time, since a category's record could be that member.
+    void findFullDemand(double multiplier, double patternFactor) override {
+        double total = 0.0;
+        for (Demand& demand : demands) total += demand.findFullDemand(multiplier, patternFactor);
+        fullDemand = total;
+        actualDemand = total;
+    }
     double findActualDemand(Network* network, double head, double& slope) override;
     double findEmitterFlow(double head, double& slope) override;
     bool isPressureDeficient(Network* network) override;

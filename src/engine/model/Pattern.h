@@ -3,6 +3,7 @@
 // A fixed pattern changes its factor at a regular interval; a variable one at times of its own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -41,8 +42,9 @@ public:
 
     // The factor of the period in force; 1.0 for a pattern without factors.
     double currentFactor() const {
-        // Factors may be appended from outside at any time, so the index is checked, not trusted.
-        if (currentIndex < 0 || currentIndex >= size()) return 1.0;
+        // Factors may be appended from outside at any time, so the index is checked, not trusted;
+        // a negative one wraps round to a size no pattern has.
+        if (static_cast<std::size_t>(currentIndex) >= factors.size()) return 1.0;
         return factors[currentIndex];
     }
     int size() const { return static_cast<int>(factors.size()); }

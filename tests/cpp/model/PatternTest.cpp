@@ -81,6 +81,22 @@ TEST_F(PatternTest, PatternWithoutFactorsIsOneAndGetsOneFactorAtInit) {
     EXPECT_DOUBLE_EQ(f->currentFactor(), 1.0);
 }
 
+TEST_F(PatternTest, IndexOutsideTheFactorsReadsOne) {
+    // The index is public and factors may be appended or cleared after it was set.
+    struct Case {
+        int32_t index;
+        double factor;
+    };
+    const Case cases[] = {
+        {0, 0.5}, {2, 2.5}, {3, 1.0}, {-1, 1.0}, {std::numeric_limits<int32_t>::min(), 1.0},
+    };
+    FixedPattern* p = fixed({0.5, 1.5, 2.5}, 3600);
+    for (const Case& c : cases) {
+        p->currentIndex = c.index;
+        EXPECT_EQ(p->currentFactor(), c.factor) << c.index;
+    }
+}
+
 // One step of a stepping script: advance to t (unless t is negative: then only look), and the
 // index and next change time expected afterwards.
 struct Step {

@@ -382,12 +382,10 @@ int HydraulicSimulator::findTimeStep() {
 // What each tank's closed links carry: a net inflow no larger than that is no movement at all.
 void HydraulicSimulator::measureClosedLinkFlows() {
     for (Tank* tank : networkTanks()) tank->closedLinkFlow = 0.0;
-    for (Link* link : network->links()) {
+    for (const TankEnd& end : tankEnds) {
+        const Link* link = end.link;
         if (link->status != Link::LINK_CLOSED && link->status != Link::TEMP_CLOSED) continue;
-        for (Node* end : {link->fromNode, link->toNode}) {
-            if (end && end->type() == Node::TANK)
-                static_cast<Tank*>(end)->closedLinkFlow += std::fabs(link->flow);
-        }
+        end.tank->closedLinkFlow += std::fabs(link->flow);
     }
 }
 
@@ -430,8 +428,14 @@ void HydraulicSimulator::listElementKinds() {
         }
     }
     pumpList.clear();
-    for (Link* link : network->links())
+    tankEnds.clear();
+    for (Link* link : network->links()) {
         if (link->type() == Link::PUMP) pumpList.push_back(static_cast<Pump*>(link));
+        for (Node* end : {link->fromNode, link->toNode}) {
+            if (end && end->type() == Node::TANK)
+                tankEnds.push_back({static_cast<Tank*>(end), link});
+        }
+    }
     kindsListed = true;
     kindsRevision = network->revision();
 }

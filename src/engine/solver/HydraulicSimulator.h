@@ -10,6 +10,7 @@
 
 class HydSolver;
 class Junction;
+class Link;
 class MatrixSolver;
 class Network;
 class Pump;
@@ -80,6 +81,13 @@ private:
     std::vector<Reservoir*> reservoirList;
     std::vector<Tank*> tankList;
     std::vector<Pump*> pumpList;
+    // Every link end that is a tank, in link order and the start before the end of each link:
+    // what a tank's closed links carry is added up in the order of a pass over all links.
+    struct TankEnd {
+        Tank* tank;
+        const Link* link;
+    };
+    std::vector<TankEnd> tankEnds;
     bool kindsListed = false;
     uint64_t kindsRevision = 0;
 };

@@ -281,6 +281,40 @@ TEST_F(HydraulicSimulatorTest, TankFillsByItsInflowThenClosesItsPipe) {
               std::string::npos);
 }
 
+TEST_F(HydraulicSimulatorTest, TankCountsWhatItsClosedLinksCarry) {
+    // Two tanks with closed links at either end, one of them joining the two; the open links
+    // carry the water and count for nothing.
+    Reservoir* r = tn.reservoir("R", 100.0);
+    Junction* j = tn.junction("J", 0.0, 200.0);
+    Tank* t1 = tn.tank("T1", 0.0, 50.0, 0.0, 90.0, 40.0);
+    Tank* t2 = tn.tank("T2", 0.0, 20.0, 0.0, 90.0, 40.0);
+    tn.pipe("P1", r, j, 1000.0, 12.0, 100.0);
+    Pipe* open1 = tn.pipe("P2", j, t1, 1000.0, 12.0, 100.0);
+    Pipe* open2 = tn.pipe("P3", j, t2, 1000.0, 12.0, 100.0);
+    Pipe* intoT1 = tn.pipe("P4", r, t1, 1000.0, 12.0, 100.0);
+    Pipe* between = tn.pipe("P5", t2, t1, 1000.0, 12.0, 100.0);
+    intoT1->initialStatus = Link::LINK_CLOSED;
+    between->initialStatus = Link::LINK_CLOSED;
+    setTimes(7200, 3600, 3600);
+    start();
+    int t = -1, tstep = -1;
+    sim.solve(&t);
+    sim.advance(&tstep);
+    ASSERT_GT(std::fabs(intoT1->flow), 0.0);
+    ASSERT_GT(std::fabs(between->flow), 0.0);
+    ASSERT_GT(std::fabs(open1->flow), 1e-3);
+    ASSERT_GT(std::fabs(open2->flow), 1e-3);
+    EXPECT_EQ(t1->closedLinkFlow, std::fabs(intoT1->flow) + std::fabs(between->flow));
+    EXPECT_EQ(t2->closedLinkFlow, std::fabs(between->flow));
+
+    // Opened, the link no longer counts at the next time.
+    between->status = Link::LINK_OPEN;
+    sim.solve(&t);
+    sim.advance(&tstep);
+    EXPECT_EQ(t1->closedLinkFlow, std::fabs(intoT1->flow));
+    EXPECT_EQ(t2->closedLinkFlow, 0.0);
+}
+
 TEST_F(HydraulicSimulatorTest, TimeWeightedTankSharesTheStep) {
     // With a time weight the tank's head is solved together with its inflow over the step:
     // the volume change over the step equals the weighted mean of the old and new inflow.

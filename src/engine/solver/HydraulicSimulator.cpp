@@ -27,6 +27,10 @@ constexpr int32_t SECONDS_PER_DAY = 86400;
 // cfs; the most a closed link may carry in a balanced solution (1e4 ft across its resistance)
 constexpr double MAX_CLOSED_LINK_FLOW = 1e-4;
 
+// Written as two equalities rather than two inequalities, so that the test of each link in the
+// passes over them is two branches and not a combination of flags.
+bool isClosed(int32_t status) { return status == Link::LINK_CLOSED || status == Link::TEMP_CLOSED; }
+
 } // namespace
 
 HydraulicSimulator::~HydraulicSimulator() { close(); }
@@ -240,7 +244,7 @@ int HydraulicSimulator::resolveWithReducedDemands(int& trials) {
 // across it) is supplying a demand that nothing open can: the time is not balanced.
 bool HydraulicSimulator::closedLinksCarryNoFlow() {
     for (const Link* link : network->links()) {
-        if (link->status != Link::LINK_CLOSED && link->status != Link::TEMP_CLOSED) continue;
+        if (!isClosed(link->status)) continue;
         if (std::fabs(link->flow) <= MAX_CLOSED_LINK_FLOW) continue;
         network->msgLog << "\n  Closed link " << link->name << " carries "
                         << link->flow * network->ucf(Units::FLOW) << " "
@@ -383,9 +387,7 @@ int HydraulicSimulator::findTimeStep() {
 void HydraulicSimulator::measureClosedLinkFlows() {
     for (Tank* tank : networkTanks()) tank->closedLinkFlow = 0.0;
     for (const TankEnd& end : tankEnds) {
-        const Link* link = end.link;
-        if (link->status != Link::LINK_CLOSED && link->status != Link::TEMP_CLOSED) continue;
-        end.tank->closedLinkFlow += std::fabs(link->flow);
+        if (isClosed(end.link->status)) end.tank->closedLinkFlow += std::fabs(end.link->flow);
     }
 }
 

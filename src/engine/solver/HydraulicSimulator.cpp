@@ -352,7 +352,9 @@ int HydraulicSimulator::findTimeStep() {
             changing = pattern;
         }
     }
-    if (changing) timeStepReason = "  (change in Pattern " + changing->name + ")";
+    // The reasons are written into the string's own storage, which soon holds any of them: a
+    // time point allocates no text.
+    if (changing) timeStepReason.assign("  (change in Pattern ").append(changing->name).append(")");
 
     // 4. Tanks reaching a volume limit. One that is on its limit or standing behind closed
     //    links has no limit ahead of it.
@@ -364,7 +366,7 @@ int HydraulicSimulator::findTimeStep() {
             limited = tank;
         }
     }
-    if (limited) timeStepReason = "  (Tank " + limited->name + " closed)";
+    if (limited) timeStepReason.assign("  (Tank ").append(limited->name).append(" closed)");
     tankSetStep = limited != nullptr;
 
     // 5. Controls about to act.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Control.h"
 #include "Errors.h"
 #include "HydraulicSimulator.h"
 #include "Pattern.h"
@@ -193,6 +194,36 @@ TEST_F(HydraulicSimulatorTest, PatternChangeShortensTheStepAndDrivesDemand) {
     EXPECT_NEAR(j->actualDemand * GPM_PER_CFS, 200.0, 1e-9);
     EXPECT_NE(tn.log().find("\n  Hour 0:30:00  (change in Pattern PAT)"), std::string::npos)
         << tn.log();
+}
+
+TEST_F(HydraulicSimulatorTest, StatusLineNamesWhatEndedTheStepAndNothingElse) {
+    // A pattern changing every 30 min and a control closing a parallel pipe at 0:45; each
+    // status line carries the reason of its own step alone, none at a plain hydraulic step.
+    Junction* j = simpleNetwork(100.0);
+    Pipe* parallel = tn.pipe("P2", tn.net.findNode("R"), j, 1000.0, 12.0, 100.0);
+    ASSERT_TRUE(tn.net.addElement(Element::PATTERN, Pattern::FIXED, "PAT"));
+    Pattern* pattern = tn.net.findPattern("PAT");
+    pattern->factors = {1.0, 2.0, 1.0, 2.0};
+    pattern->interval = 1800;
+    ASSERT_TRUE(tn.net.addElement(Element::CONTROL, Control::ELAPSED_TIME, "C"));
+    ASSERT_TRUE(tn.net.findControl("C")->setProperties(Control::ELAPSED_TIME, parallel,
+                                                       Control::CLOSED_STATUS, 0.0, nullptr, 0.0,
+                                                       Control::NO_LEVEL_TYPE, 2700));
+    tn.options().setIndexOption(Options::DEMAND_PATTERN, 0);
+    tn.options().setIndexOption(Options::REPORT_STATUS, 1);
+    setTimes(7200, 3600, 3600);
+    start();
+    EXPECT_EQ(run(), (std::vector<int>{0, 1800, 2700, 3600, 5400, 7200}));
+    const char* lines[] = {
+        "\n  Hour 0:00:00\n",
+        "\n  Hour 0:30:00  (change in Pattern PAT)\n",
+        "\n  Hour 0:45:00  (control activated)\n",
+        "\n  Hour 1:00:00\n",
+        "\n  Hour 1:30:00  (change in Pattern PAT)\n",
+        "\n  Hour 2:00:00\n",
+    };
+    const std::string log = tn.log();
+    for (const char* line : lines) EXPECT_NE(log.find(line), std::string::npos) << line << log;
 }
 
 TEST_F(HydraulicSimulatorTest, DemandPatternIndexThatNamesNoPatternMeansNone) {

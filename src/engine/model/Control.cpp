@@ -94,12 +94,6 @@ void Control::convertLevel(Network& network) {
 // ---------------------------------------------------------------------------------------------
 // Evaluation
 
-bool Control::canAct() const {
-    if (!link)
-        return false;
-    return !isLevelControl() || node != nullptr;
-}
-
 bool Control::activate(bool makeChange, std::ostream& log) {
     if (!canAct())
         return false;

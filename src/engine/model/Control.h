@@ -63,7 +63,8 @@ public:
     // A control naming a removed link or node loses it, and with it any effect.
     void onElementRemoved(Element* removed);
     // A control acts only on a link, and a level control also needs the node it watches.
-    bool canAct() const;
+    // Inline: every control asks it at every time point, and again before each change.
+    bool canAct() const { return link != nullptr && (!isLevelControl() || node != nullptr); }
 
     int32_t type;                      // ControlType
     Link* link = nullptr;              // controlled link; borrowed

@@ -10,13 +10,6 @@
 #include "Errors.h"
 #include "Network.h"
 
-namespace {
-
-// cfs; a net inflow this small beside what closed links carry is no inflow at all
-constexpr double STANDING_FLOW = 1e-6;
-
-} // namespace
-
 Tank::Tank(const std::string& name) : Node(name) {
     fullDemand = 0.0;
     fixedGrade = true;
@@ -143,8 +136,6 @@ int Tank::timeToVolume(double v) const {
     if (!(seconds < static_cast<double>(std::numeric_limits<int32_t>::max()))) return -1;
     return static_cast<int>(seconds);
 }
-
-bool Tank::isStanding() const { return std::fabs(outflow) <= closedLinkFlow + STANDING_FLOW; }
 
 int Tank::timeToLimit() const {
     if (isStanding()) return -1;

@@ -2,6 +2,7 @@
 // (by its diameter) or shaped by a volume curve, between a minimum and a maximum level.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "Constants.h"
@@ -39,8 +40,9 @@ public:
     // Whole seconds until the tank reaches the limit its net inflow drives it to (at least 1);
     // -1 when it is on that limit, standing, or never gets there.
     int timeToLimit() const;
-    // A net inflow no larger than what the tank's closed links carry moves nothing.
-    bool isStanding() const;
+    // A net inflow no larger than what the tank's closed links carry moves nothing. Inline: the
+    // tank's own steps and every level control ask it at every time point.
+    bool isStanding() const { return std::fabs(outflow) <= closedLinkFlow + STANDING_FLOW; }
     // Ends the hold of a limit the tank has left; called at time points that no tank set.
     void releaseLimit();
 
@@ -73,6 +75,9 @@ public:
     double closedLinkFlow = 0.0; // cfs, carried by its closed links at the last solve
 
 private:
+    // cfs; a net inflow this small beside what closed links carry is no inflow at all
+    static constexpr double STANDING_FLOW = 1e-6;
+
     // Surface area at head h from the volume curve's slope there.
     double curveArea(double h) const;
 };

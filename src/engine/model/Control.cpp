@@ -110,32 +110,34 @@ bool Control::activate(bool makeChange, std::ostream& log) {
     return link->changeStatus(status, true, changeText(), log);
 }
 
-std::string Control::changeText() const {
-    const std::string head = link->typeStr() + " " + link->name;
-    std::string reason;
+const std::string& Control::changeText() {
+    changeLine.assign(link->typeStr()).append(" ").append(link->name);
+    if (status == SETTING_STATUS) {
+        // The setting as a stream writes it by default: six significant digits.
+        std::ostringstream number;
+        number << setting;
+        changeLine.append(" setting changed to ").append(number.str());
+    } else {
+        const char* target = status == CLOSED_STATUS ? "closed" : "open";
+        changeLine.append(" status changed to ").append(target);
+    }
     switch (type) {
     case TANK_LEVEL:
-        reason = " by level control on tank " + node->name;
+        changeLine.append(" by level control on tank ").append(node->name);
         break;
     case PRESSURE_LEVEL:
-        reason = " by pressure control on node " + node->name;
+        changeLine.append(" by pressure control on node ").append(node->name);
         break;
     case ELAPSED_TIME:
-        reason = " by elapsed time control";
+        changeLine.append(" by elapsed time control");
         break;
     case TIME_OF_DAY:
-        reason = " by time of day control";
+        changeLine.append(" by time of day control");
         break;
     default:
         break;
     }
-    if (status == SETTING_STATUS) {
-        std::ostringstream message;
-        message << head << " setting changed to " << setting << reason;
-        return message.str();
-    }
-    const std::string target = status == CLOSED_STATUS ? "closed" : "open";
-    return head + " status changed to " + target + reason;
+    return changeLine;
 }
 
 void Control::apply(Network& network, int t, int timeOfDay) {

@@ -77,9 +77,13 @@ public:
     int32_t time = 0;                  // s: elapsed time, or clock time after midnight
 
 private:
-    // The log line of the change the control makes to its link.
-    std::string changeText() const;
+    // The log line of the change the control makes to its link, written over the last one in
+    // the control's own string: a change made at a time point allocates no text once the
+    // string holds a line (a new setting still goes through a stream).
+    const std::string& changeText();
     bool isLevelControl() const { return type == TANK_LEVEL || type == PRESSURE_LEVEL; }
     void convertLevel(Network& network);
     double settingInUserUnits(Network& network) const;
+
+    std::string changeLine; // the last change's log line, kept for its storage
 };

@@ -184,6 +184,30 @@ TEST_F(ControlTest, ActivationMessages) {
     }
 }
 
+TEST_F(ControlTest, EachChangeWritesItsOwnLineAlone) {
+    // A control's line is written over its last one: a later change, with another setting or
+    // from the other status, leaves nothing of the earlier line behind.
+    v6->setting = 0.0;
+    Control* c = addControl(Control::ELAPSED_TIME, v6, 2, 12.5, nullptr, 0, 0, 0);
+    const struct {
+        int status;
+        double setting;
+        const char* line;
+    } changes[] = {
+        {2, 12.5, "\n    TCV V6 setting changed to 12.5 by elapsed time control"},
+        {2, 3, "\n    TCV V6 setting changed to 3 by elapsed time control"},
+        {0, 3, "\n    TCV V6 status changed to closed by elapsed time control"},
+        {1, 3, "\n    TCV V6 status changed to open by elapsed time control"},
+    };
+    for (const auto& change : changes) {
+        c->status = change.status;
+        c->setting = change.setting;
+        std::ostringstream out;
+        EXPECT_TRUE(c->activate(true, out)) << change.line;
+        EXPECT_EQ(out.str(), change.line);
+    }
+}
+
 TEST_F(ControlTest, ActivationChangesOnlyWhatDiffers) {
     Control* close = addControl(Control::ELAPSED_TIME, p1, 0, 0, nullptr, 0, 0, 0);
     std::ostringstream out;

@@ -337,6 +337,42 @@ TEST(SparspakSolver, NonPositivePivotReportsItsNodeAndTheNextFillRecovers) {
     }
 }
 
+// A second right-hand side is solved on the factor of the last solve that succeeded, and only on
+// that: a failed factorisation or a new fill leaves nothing to solve again with.
+TEST(SparspakSolver, ResolveUsesTheFactorOfTheLastSuccessfulSolveOnly) {
+    for (const auto& c : structureCases()) {
+        const int n = c.graph.nodes;
+        auto solver = initialised(c.graph);
+        std::mt19937 rng(17);
+        std::uniform_real_distribution<double> value(-100.0, 100.0);
+        std::vector<double> x(n, 0.0);
+        DenseSystem dense = fillNetworkSystem(*solver, c.graph, rng);
+        ASSERT_EQ(solver->solve(n, x.data()), -1) << c.name;
+        for (int round = 0; round < 2; ++round) {
+            for (double& b : dense.b) b = value(rng);
+            std::vector<double> expected;
+            ASSERT_TRUE(denseSolve(dense, expected)) << c.name;
+            ASSERT_EQ(solver->resolve(dense.b.data(), x.data()), 1) << c.name;
+            expectSameSolution(x, expected,
+                               std::string(c.name) + ", resolve " + std::to_string(round));
+        }
+
+        fillNetworkSystem(*solver, c.graph, rng);
+        solver->setDiag(n / 2, -1.0);
+        ASSERT_GE(solver->solve(n, x.data()), 0) << c.name;
+        EXPECT_EQ(solver->resolve(dense.b.data(), x.data()), 0) << c.name << ": after a failure";
+
+        dense = fillNetworkSystem(*solver, c.graph, rng);
+        EXPECT_EQ(solver->resolve(dense.b.data(), x.data()), 0) << c.name << ": before a solve";
+        ASSERT_EQ(solver->solve(n, x.data()), -1) << c.name;
+        for (double& b : dense.b) b = value(rng);
+        std::vector<double> expected;
+        ASSERT_TRUE(denseSolve(dense, expected)) << c.name;
+        ASSERT_EQ(solver->resolve(dense.b.data(), x.data()), 1) << c.name;
+        expectSameSolution(x, expected, std::string(c.name) + ", after the recovery");
+    }
+}
+
 // Factor nonzeros of plain minimum degree, eliminating on the explicit graph (lowest node on
 // ties): the yardstick for the ordering's fill.
 long plainMinimumDegreeFill(const Graph& g) {

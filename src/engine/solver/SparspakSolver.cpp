@@ -476,12 +476,13 @@ int32_t SparspakSolver::factorise() {
         }
 
         // A pivot that is not a positive finite number means the matrix is not positive
-        // definite (or carries a NaN); the accumulator is cleared for the next fill.
-        if (!(pivot > 0.0) || std::isinf(pivot)) {
+        // definite (or carries a NaN); one so small that its inverse overflows cannot be used
+        // either. The accumulator is cleared for the next fill.
+        const double inverse = 1.0 / pivot;
+        if (!(pivot > 0.0) || std::isinf(pivot) || std::isinf(inverse)) {
             std::fill(temp.begin(), temp.end(), 0.0);
             return k;
         }
-        const double inverse = 1.0 / pivot;
         d[k] = pivot;
         dInverse[k] = inverse;
         for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i) {

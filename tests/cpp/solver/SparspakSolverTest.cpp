@@ -300,7 +300,8 @@ TEST(SparspakSolver, ParallelLinksShareOneCoefficientAndSelfLinksHaveNone) {
 
 // A failing pivot names the node eliminated at that position. The other rows are strongly
 // diagonally dominant, so whatever the order, the bad node is the first to fail.
-TEST(SparspakSolver, NonPositivePivotReportsItsNodeAndTheNextFillRecovers) {
+// A pivot that is not positive, not finite, or too small for its inverse to be finite.
+TEST(SparspakSolver, UnusablePivotReportsItsNodeAndTheNextFillRecovers) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
@@ -308,7 +309,7 @@ TEST(SparspakSolver, NonPositivePivotReportsItsNodeAndTheNextFillRecovers) {
         double diagonal;
     };
     const Case cases[] = {{0, -1.0}, {17, 0.0},  {35, nan}, {22, -50.0},
-                          {40, 0.0}, {41, -2.0}, {23, inf}};
+                          {40, 0.0}, {41, -2.0}, {23, inf}, {38, 3e-309}};
     // Rows 36 to 41 have no links.
     Graph g = grid(6, 6);
     g.nodes = 42;

@@ -135,7 +135,7 @@ struct RunFigures {
     double runMs = 0;       // the whole run, median of the repeats
     double solveMs = 0;     // of which in the linear solves, same repeat
     int oneSecondSteps = 0; // steps of one second, the sign of a stalled clock
-    long allocations = 0;   // made by the time points of one run, the message log shut
+    long allocations = 0;   // made by one run (its start and time points), the message log shut
 };
 
 void print(const char* name, const RunFigures& f) {
@@ -146,6 +146,23 @@ void print(const char* name, const RunFigures& f) {
                 100.0 * f.solveMs / f.runMs, 100.0 * (1.0 - f.solveMs / f.runMs), f.runMs,
                 f.allocations);
     std::fflush(stdout);
+}
+
+// Solves every time point of the period from its start; returns how many, and counts the steps
+// of one second.
+int runTimePoints(HydraulicSimulator& sim, int& oneSecondSteps) {
+    sim.init(true);
+    int steps = 0;
+    int tstep = 0;
+    oneSecondSteps = 0;
+    do {
+        int t = 0;
+        sim.solve(&t);
+        ++steps;
+        sim.advance(&tstep);
+        if (tstep == 1) ++oneSecondSteps;
+    } while (tstep > 0);
+    return steps;
 }
 
 // Runs the whole period from the start, repeats times; the figures are those of the run of
@@ -165,36 +182,20 @@ void runPeriod(Network& net, int repeats, RunFigures& f) {
         timed->solves = 0;
         net.msgLog.str("");
         const Clock::time_point start = Clock::now();
-        sim.init(true);
-        int steps = 0;
-        int tstep = 0;
-        f.oneSecondSteps = 0;
-        do {
-            int t = 0;
-            sim.solve(&t);
-            ++steps;
-            sim.advance(&tstep);
-            if (tstep == 1) ++f.oneSecondSteps;
-        } while (tstep > 0);
+        f.steps = runTimePoints(sim, f.oneSecondSteps);
         runs.emplace_back(msSince(start), timed->solveMs);
-        f.steps = steps;
         f.trials = timed->solves;
     }
     std::sort(runs.begin(), runs.end());
     f.runMs = runs[runs.size() / 2].first;
     f.solveMs = runs[runs.size() / 2].second;
 
-    // One more run, untimed, counting the allocations of its time points with the message log
+    // One more run, untimed, counting the allocations of its start and time points with the log
     // shut: what the simulation itself asks for, without the growth of the text it was asked for.
     net.msgLog.setstate(std::ios::badbit);
-    sim.init(true);
     const long before = allocations;
-    int tstep = 0;
-    do {
-        int t = 0;
-        sim.solve(&t);
-        sim.advance(&tstep);
-    } while (tstep > 0);
+    int oneSecondSteps = 0;
+    runTimePoints(sim, oneSecondSteps);
     f.allocations = allocations - before;
     net.msgLog.clear();
 }

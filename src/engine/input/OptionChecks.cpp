@@ -118,15 +118,7 @@ bool OptionChecks::checkReport(const Words& words) const {
     }
     const int flag = findKeyword(first, reportFlagWords);
     if (flag >= 0) {
-        const auto option = static_cast<Options::IndexOption>(Options::REPORT_SUMMARY + flag);
-        if (first == "STATUS" && matchNoCase(words[1], "FULL")) {
-            options.setIndexOption(Options::REPORT_STATUS, 1);
-            options.setIndexOption(Options::REPORT_TRIALS, 1);
-        } else if (matchNoCase(words[1], "YES")) {
-            options.setIndexOption(option, 1);
-        } else if (matchNoCase(words[1], "NO")) {
-            options.setIndexOption(option, 0);
-        }
+        OptionKeywords::setReportFlag(options, flag, first, words[1]);
         return true;
     }
     if (matchNoCase(first, "NODES")) return checkReportElements(words, true);

@@ -65,6 +65,19 @@ int timeOptionOf(const std::vector<std::string>& words, std::string& key, std::s
     return TextUtilities::findKeyword(key, Options::timeOptionKeywords);
 }
 
+void setReportFlag(Options& options, int flag, const std::string& keyword,
+                   const std::string& value) {
+    const auto option = static_cast<Options::IndexOption>(Options::REPORT_SUMMARY + flag);
+    if (keyword == "STATUS" && TextUtilities::matchNoCase(value, "FULL")) {
+        options.setIndexOption(Options::REPORT_TRIALS, 1);
+        options.setIndexOption(Options::REPORT_STATUS, 1);
+    } else if (TextUtilities::matchNoCase(value, "YES")) {
+        options.setIndexOption(option, 1);
+    } else if (TextUtilities::matchNoCase(value, "NO")) {
+        options.setIndexOption(option, 0);
+    }
+}
+
 void setQualityChoice(Options& options, const std::string& word) {
     const std::string upper = TextUtilities::toUpperCase(word);
     const int model = TextUtilities::findKeyword(upper, qualityWords);

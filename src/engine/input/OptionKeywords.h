@@ -32,6 +32,13 @@ int timeOptionOf(const std::vector<std::string>& words, std::string& key, std::s
 // one of the quality words, or the name of a chemical.
 void setQualityChoice(Options& options, const std::string& word);
 
+// What a [REPORT] line that begins with report flag `flag` (an index into reportFlagWords;
+// `keyword` the line's first word in upper case) sets with its second word: YES or NO turns
+// the report on or off, STATUS FULL turns on the status and the trial reports, any other word
+// sets nothing.
+void setReportFlag(Options& options, int flag, const std::string& keyword,
+                   const std::string& value);
+
 // The report field a [REPORT] line's first word names, -1 for none; the node fields are searched
 // first, so a word that begins both a node and a link field name selects the node field.
 // `kind` receives ResultFieldTable::NODE_FIELD or LINK_FIELD.

@@ -125,16 +125,7 @@ void OptionParser::parseReport(Network* network, const Fields& fields) const {
     }
     const int flag = findKeyword(first, reportFlagWords);
     if (flag >= 0) {
-        if (first == "STATUS" && matchNoCase(fields[1], "FULL")) {
-            options.setIndexOption(Options::REPORT_TRIALS, 1);
-            options.setIndexOption(Options::REPORT_STATUS, 1);
-        } else if (matchNoCase(fields[1], "YES")) {
-            options.setIndexOption(
-                static_cast<Options::IndexOption>(Options::REPORT_SUMMARY + flag), 1);
-        } else if (matchNoCase(fields[1], "NO")) {
-            options.setIndexOption(
-                static_cast<Options::IndexOption>(Options::REPORT_SUMMARY + flag), 0);
-        }
+        OptionKeywords::setReportFlag(options, flag, first, fields[1]);
         return;
     }
     if (matchNoCase(first, "NODES"))

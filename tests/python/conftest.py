@@ -3,6 +3,8 @@ import pathlib
 
 import pytest
 
+import dadoruvudar as d
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 # The shared benchmark networks sit beside the project; a clone elsewhere names them with
 # DADORUVUDAR_NETWORKS. Tests that need them skip when the folder is absent.
@@ -34,3 +36,26 @@ def shared_network(name):
     if not path.exists():
         pytest.skip(f"shared network {name} is not available")
     return str(path)
+
+
+# Kinds of member in the tables of the classes' Python surface.
+METHOD, PROPERTY, READ_ONLY, STATIC = "method", "property", "read-only", "static method"
+
+
+def check_member(cls_name, name, kind, doc, inherited=False):
+    """Asserts that class cls_name has member name of the given kind (a property of kind PROPERTY
+    has a setter, one of kind READ_ONLY none) and, unless doc is None, that its docstring holds
+    doc. The member must be the class's own unless inherited is true."""
+    cls = getattr(d, cls_name)
+    owners = cls.__mro__ if inherited else (cls,)
+    member = next((k.__dict__[name] for k in owners if name in k.__dict__), None)
+    assert member is not None, f"{cls_name}.{name} is missing"
+    if kind in (PROPERTY, READ_ONLY):
+        assert isinstance(member, property), f"{cls_name}.{name} is not a property"
+        assert (member.fset is None) == (kind == READ_ONLY), f"{cls_name}.{name}"
+    elif kind == STATIC:
+        assert isinstance(member, staticmethod), f"{cls_name}.{name}"
+    else:
+        assert callable(member) and not isinstance(member, property), f"{cls_name}.{name}"
+    if doc is not None:
+        assert doc in (getattr(cls, name).__doc__ or ""), f"{cls_name}.{name} docstring"

@@ -4,8 +4,7 @@ its kind and docstring, in one table; and the class tree."""
 import pytest
 
 import dadoruvudar as d
-
-M, RW, RO, STATIC = "method", "property", "read-only", "static method"
+from conftest import METHOD as M, PROPERTY as RW, READ_ONLY as RO, STATIC, check_member
 
 # (class, member, kind, docstring or None)
 MEMBERS = [
@@ -196,28 +195,10 @@ BASES = [
 ]
 
 
-def own_attribute(cls, name):
-    """The attribute as the class tree defines it, without the descriptor protocol."""
-    for klass in cls.__mro__:
-        if name in klass.__dict__:
-            return klass.__dict__[name]
-    raise AttributeError(f"{cls.__name__} has no {name}")
-
-
 @pytest.mark.parametrize("cls_name,member,kind,doc", MEMBERS,
                          ids=[f"{c}.{m}-{i}" for i, (c, m, _, _) in enumerate(MEMBERS)])
 def test_member_exists_with_kind_and_docstring(cls_name, member, kind, doc):
-    cls = getattr(d, cls_name)
-    attribute = own_attribute(cls, member)
-    if kind in (RW, RO):
-        assert isinstance(attribute, property), f"{cls_name}.{member} is not a property"
-        assert (attribute.fset is None) == (kind == RO)
-    elif kind == STATIC:
-        assert isinstance(attribute, staticmethod)
-    else:
-        assert callable(attribute) and not isinstance(attribute, property)
-    if doc is not None:
-        assert doc in getattr(cls, member).__doc__
+    check_member(cls_name, member, kind, doc, inherited=True)
 
 
 @pytest.mark.parametrize("cls_name,enum_name,enum_doc,values", ENUMS,

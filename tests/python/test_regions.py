@@ -5,9 +5,8 @@ spread over a region in user units, and the lifetimes of wrappers that generator
 import pytest
 
 import dadoruvudar as d
+from conftest import METHOD as M, PROPERTY as RW, READ_ONLY as RO, STATIC, check_member
 from conftest import shared_network
-
-M, RW, RO, STATIC = "method", "property", "read-only", "static method"
 RT = d.region.region_type
 ET = d.element.element_type
 
@@ -74,17 +73,7 @@ SURFACE = [
 
 @pytest.mark.parametrize("cls, name, kind, doc", SURFACE)
 def test_surface_member(cls, name, kind, doc):
-    member = getattr(d, cls).__dict__.get(name)
-    assert member is not None, f"{cls}.{name} is missing"
-    if kind == STATIC:
-        assert isinstance(member, staticmethod), f"{cls}.{name}"
-    elif kind == M:
-        assert callable(member) and not isinstance(member, property), f"{cls}.{name}"
-    else:
-        assert isinstance(member, property), f"{cls}.{name}"
-        assert (member.fset is None) == (kind == RO), f"{cls}.{name}"
-    if doc is not None:
-        assert doc in (getattr(getattr(d, cls), name).__doc__ or ""), f"{cls}.{name} docstring"
+    check_member(cls, name, kind, doc)
 
 
 # Owner, name, (value, code, docstring) in registration order, docstring of the enumeration.

@@ -7,9 +7,8 @@ import gc
 import pytest
 
 import dadoruvudar as d
+from conftest import METHOD as M, READ_ONLY as P, check_member
 from conftest import shared_network
-
-M, P = "method", "property"
 
 SURFACE = [
     ("tree_node", "node", P, "Get model node of current tree node"),
@@ -23,13 +22,7 @@ SURFACE = [
 
 @pytest.mark.parametrize("cls, name, kind, doc", SURFACE)
 def test_surface_member(cls, name, kind, doc):
-    member = getattr(d, cls).__dict__.get(name)
-    assert member is not None, f"{cls}.{name} is missing"
-    if kind == P:
-        assert isinstance(member, property) and member.fset is None, f"{cls}.{name}"
-    else:
-        assert callable(member) and not isinstance(member, property), f"{cls}.{name}"
-    assert doc in (member.__doc__ or "")
+    check_member(cls, name, kind, doc)
 
 
 @pytest.mark.parametrize("cls, members", [

@@ -24,13 +24,9 @@ constexpr double HUGE_LIMIT = std::numeric_limits<double>::max();
 constexpr double DEFAULT_HEAD_TOLERANCE = 0.005;
 // cfs standing for no flow in a link that the status check closes
 constexpr double CLOSED_FLOW = 1e-6;
-// s/ft^2, the gradient of a closed link's head-loss line
-constexpr double CLOSED_GRADIENT = 1e8;
-// s/ft^2, the least gradient of a friction law, so that no trial divides by zero
-constexpr double MIN_GRADIENT = 1e-6;
-constexpr double HW_EXPONENT = 1.852;
-// The Hazen-Williams power of the flow in a pipe's gradient.
-constexpr double HW_POWER = 0.8520000000000001;
+constexpr double MIN_GRADIENT = HeadLossModel::MIN_GRADIENT;
+constexpr double HW_EXPONENT = HW_HeadLossModel::EXPONENT;
+constexpr double HW_POWER = HW_HeadLossModel::POWER;
 // Within this relative distance of a flow whose power is known, the power follows from that one
 // by the binomial series of (1 + e)^HW_POWER to the tenth power of e: the terms left out add up
 // to below 1e-17 of the power, under the rounding of the power function itself.
@@ -457,10 +453,7 @@ double GGASolver::findErrorNorm(double lamda) {
 
     // Head losses at the trial flows, kind by kind; each link's depends on its own flow alone.
     for (int i : openPipes) findPipeHeadLoss(i, trial[i]);
-    for (int i : closedPipes) {
-        gradient[i] = CLOSED_GRADIENT;
-        headLoss[i] = CLOSED_GRADIENT * trial[i];
-    }
+    for (int i : closedPipes) HeadLossModel::closedLinkHeadLoss(trial[i], headLoss[i], gradient[i]);
     for (int i : operatedLinks) {
         Link* link = links[i];
         link->findHeadLoss(network, trial[i]);

@@ -10,10 +10,6 @@ namespace {
 // Above this a pipe is as good as closed, and larger values only spoil the solver's matrix.
 constexpr double MAX_RESISTANCE = 1e8;
 
-// Smallest gradient allowed, so the solver never divides by zero at (near) zero flow or in a
-// pipe without friction.
-constexpr double MIN_GRADIENT = 1e-6;
-
 double capped(double resistance) {
     // Also catches the infinity or NaN of a degenerate pipe.
     if (!(resistance <= MAX_RESISTANCE))
@@ -26,9 +22,9 @@ double capped(double resistance) {
 void finishLoss(double flow, double minorLossFactor, double &headLoss, double &gradient,
                 double exponent) {
     double a = std::fabs(flow);
-    if (gradient < MIN_GRADIENT) {
-        gradient = MIN_GRADIENT;
-        headLoss = a * MIN_GRADIENT;
+    if (gradient < HeadLossModel::MIN_GRADIENT) {
+        gradient = HeadLossModel::MIN_GRADIENT;
+        headLoss = a * HeadLossModel::MIN_GRADIENT;
     } else {
         headLoss = gradient * a / exponent;
     }
@@ -83,10 +79,10 @@ void HW_HeadLossModel::findHeadLoss(Pipe *pipe, double flow, double &headLoss, d
     // The power is the costly part of the evaluation; it depends on the flow alone.
     if (a != pipe->frictionFlow) {
         pipe->frictionFlow = a;
-        pipe->frictionPower = std::pow(a, 0.8520000000000001);
+        pipe->frictionPower = std::pow(a, POWER);
     }
-    gradient = pipe->resistance * 1.852 * pipe->frictionPower;
-    finishLoss(flow, pipe->lossFactor, headLoss, gradient, 1.852);
+    gradient = pipe->resistance * EXPONENT * pipe->frictionPower;
+    finishLoss(flow, pipe->lossFactor, headLoss, gradient, EXPONENT);
 }
 
 // -------------------------------------------------------------------------------- Darcy-Weisbach

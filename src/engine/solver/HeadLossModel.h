@@ -30,12 +30,20 @@ public:
     // Head loss of a closed link: a very stiff linear resistance around zero flow.
     static void closedLinkHeadLoss(double flow, double &headLoss, double &gradient);
 
+    // s/ft^2; the smallest gradient of a friction law, so that the solver never divides by zero
+    // at (near) zero flow or in a pipe without friction.
+    static constexpr double MIN_GRADIENT = 1e-6;
+
     double viscosity; // ft^2/s, kinematic viscosity of the water
 };
 
 // Hazen-Williams: the pipe's roughness is the C factor.
 class HW_HeadLossModel : public HeadLossModel {
 public:
+    // The loss is r |q|^EXPONENT; its gradient holds |q|^POWER, POWER = EXPONENT - 1.
+    static constexpr double EXPONENT = 1.852;
+    static constexpr double POWER = 0.8520000000000001;
+
     explicit HW_HeadLossModel(double viscosity) : HeadLossModel(viscosity) {}
     double setResistance(Pipe *pipe) override;
     void findHeadLoss(Pipe *pipe, double flow, double &headLoss, double &gradient) override;

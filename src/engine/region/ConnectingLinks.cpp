@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
+#include "IRegionNetwork.h"
 #include "Link.h"
 #include "Node.h"
 
 std::vector<Link*> connectingLinks(const Node& node) {
-    std::vector<Link*> links;
-    links.reserve(node.adjacentLinks().size());
-    for (Link* link : node.adjacentLinks()) {
-        if (!link->fromNode || !link->toNode || link->fromNode == link->toNode) continue;
-        links.push_back(link);
-    }
-    std::sort(links.begin(), links.end(),
-              [](const Link* a, const Link* b) { return a->index < b->index; });
+    std::vector<Link*> links = IRegionNetwork::inLinkIndexOrder(node.adjacentLinks());
+    links.erase(std::remove_if(links.begin(), links.end(),
+                               [](const Link* link) {
+                                   return !link->fromNode || !link->toNode ||
+                                          link->fromNode == link->toNode;
+                               }),
+                links.end());
     return links;
 }

@@ -1,6 +1,5 @@
 #include "AqRegion.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "AqNetwork.h"
@@ -81,12 +80,9 @@ bool AqRegion::getNodes(AqNodeSet& out) const {
     if (!region->getNodes(members)) return false;
     // The members in node order, so that Python walks them the same way on every run; the
     // caller's set changes only once every member has its wrapper.
-    std::vector<::Node*> ordered(members.begin(), members.end());
-    std::sort(ordered.begin(), ordered.end(),
-              [](const ::Node* a, const ::Node* b) { return a->index < b->index; });
     const AqNetwork& owner = owningNetwork();
     AqNodeSet scratch;
-    for (::Node* n : ordered) scratch.insert(owner.nodeWrapper(n));
+    for (::Node* n : region->orderedNodes()) scratch.insert(owner.nodeWrapper(n));
     scratch.keepAlive(keeperOf(owner));
     out.swap(scratch);
     return true;

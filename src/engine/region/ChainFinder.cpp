@@ -18,25 +18,21 @@ bool sameSize(const Link* a, double diameter) {
     return std::fabs(a->diameter - diameter) < DIAMETER_TOLERANCE;
 }
 
-// A junction with exactly two links, both to other nodes: the only kind of node a chain can pass
-// through. A link from the junction to itself would be walked round and round.
-bool isTwoLinkJunction(const Node& node) {
-    return node.type() == Node::JUNCTION && node.adjacentLinks().size() == 2 &&
-           connectingLinks(node).size() == 2;
+// The two links of a junction with exactly two links, both to other nodes: the only kind of node
+// a chain can pass through. A link from the junction to itself would be walked round and round.
+// Empty for any other node.
+std::vector<Link*> twoLinksOf(const Node& node) {
+    if (node.type() != Node::JUNCTION || node.adjacentLinks().size() != 2) return {};
+    std::vector<Link*> links = connectingLinks(node);
+    if (links.size() != 2) links.clear();
+    return links;
 }
 
 // A junction that could be the middle of a chain: two pipes of about the same size.
 bool isChainJunction(const Node& node) {
-    if (!isTwoLinkJunction(node)) return false;
-    const std::vector<Link*> links = connectingLinks(node);
-    return links[0]->type() == Link::PIPE && links[1]->type() == Link::PIPE &&
+    const std::vector<Link*> links = twoLinksOf(node);
+    return !links.empty() && links[0]->type() == Link::PIPE && links[1]->type() == Link::PIPE &&
            sameSize(links[0], links[1]->diameter);
-}
-
-// The link of a two-link junction other than the one it was entered by.
-Link* otherLink(const Node& node, const Link* entered) {
-    const std::vector<Link*> links = connectingLinks(node);
-    return links[0] == entered ? links[1] : links[0];
 }
 
 class ChainSearch {
@@ -98,8 +94,11 @@ private:
         for (std::size_t step = 0; step < maxSteps && node != seed; ++step) {
             // An end node of an earlier chain ends this one too: passing it would walk along
             // that chain's links, and a link belongs to one chain only.
-            if (taken.count(node) || !isTwoLinkJunction(*node)) break;
-            Link* next = otherLink(*node, link);
+            if (taken.count(node)) break;
+            const std::vector<Link*> links = twoLinksOf(*node);
+            if (links.empty()) break;
+            // The link other than the one the walk came in by.
+            Link* next = links[0] == link ? links[1] : links[0];
             if (next->type() != Link::PIPE || !sameSize(next, diameter)) break;
             link = next;
             node = node->otherEndOf(link);

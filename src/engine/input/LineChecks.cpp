@@ -20,21 +20,20 @@ bool LineChecks::number(const std::string& word) const {
     return number(word, value);
 }
 
-bool LineChecks::number(const std::string& word, double& value) const {
-    if (TextUtilities::parseNumber(word, value)) return true;
+bool LineChecks::number(const std::string& word, double& value, TextUtilities::Range range) const {
+    if (TextUtilities::parseNumber(word, value) && TextUtilities::inRange(value, range))
+        return true;
     return fault(InputError::INVALID_NUMBER, word);
 }
 
 bool LineChecks::positiveNumber(const std::string& word) const {
     double value = 0.0;
-    if (TextUtilities::parseNumber(word, value) && value > 0.0) return true;
-    return fault(InputError::INVALID_NUMBER, word);
+    return number(word, value, TextUtilities::Range::POSITIVE);
 }
 
 bool LineChecks::nonNegativeNumber(const std::string& word) const {
     double value = 0.0;
-    if (TextUtilities::parseNumber(word, value) && value >= 0.0) return true;
-    return fault(InputError::INVALID_NUMBER, word);
+    return number(word, value, TextUtilities::Range::NON_NEGATIVE);
 }
 
 bool LineChecks::known(const InputNameRegistry::NameMap& names, const std::string& name) const {

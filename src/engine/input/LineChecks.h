@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "InputNameRegistry.h"
+#include "TextUtilities.h"
 
 class LineChecks {
 public:
@@ -23,9 +24,11 @@ protected:
     bool tooFewItems() const;
 
     static bool isNumber(const std::string& word);
-    // False after writing the invalid-number message for the word.
+    // False after writing the invalid-number message for the word: not a number, or, as the
+    // reader's fields, not in `range`.
     bool number(const std::string& word) const;
-    bool number(const std::string& word, double& value) const;
+    bool number(const std::string& word, double& value,
+                TextUtilities::Range range = TextUtilities::Range::ANY) const;
     bool positiveNumber(const std::string& word) const;
     bool nonNegativeNumber(const std::string& word) const;
 

@@ -109,9 +109,7 @@ bool NodeChecks::checkMixing(const Words& words) const {
     if (model != TWO_COMPARTMENT) return true;
     if (n < 3) return tooFewItems();
     double fraction = 0.0;
-    if (TextUtilities::parseNumber(words[2], fraction) && fraction >= 0.0 && fraction <= 1.0)
-        return true;
-    return fault(InputError::INVALID_NUMBER, words[2]);
+    return number(words[2], fraction, TextUtilities::Range::FRACTION);
 }
 
 // id x y

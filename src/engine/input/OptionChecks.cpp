@@ -54,11 +54,9 @@ bool OptionChecks::setOption(const std::string& keyword, const std::string& valu
     i = findKeyword(keyword, Options::valueOptionKeywords);
     if (i >= 0) {
         const auto option = static_cast<Options::ValueOption>(i);
-        double number = 0.0;
-        if (!LineChecks::number(value, number)) return false;
-        if (!TextUtilities::inRange(number, Options::valueRange(option)))
-            return fault(InputError::INVALID_NUMBER, value);
-        options.setValueOption(option, number);
+        double setting = 0.0;
+        if (!number(value, setting, Options::valueRange(option))) return false;
+        options.setValueOption(option, setting);
         return true;
     }
     return fault(InputError::INVALID_KEYWORD, keyword);

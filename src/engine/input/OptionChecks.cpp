@@ -187,32 +187,9 @@ bool OptionChecks::checkGlobalReaction(const Words& words) const {
     if (words.size() < 3) return tooFewItems();
     double value = 0.0;
     if (!number(words[2], value)) return false;
-    Options::ValueOption option;
-    const std::string& first = words[0];
-    const std::string& second = words[1];
-    if (matchNoCase(first, "ORDER")) {
-        if (matchNoCase(second, "BULK"))
-            option = Options::BULK_ORDER;
-        else if (matchNoCase(second, "WALL"))
-            option = Options::WALL_ORDER;
-        else if (matchNoCase(second, "TANK"))
-            option = Options::TANK_ORDER;
-        else
-            return fault(InputError::INVALID_KEYWORD, second);
-    } else if (matchNoCase(first, "GLOBAL")) {
-        if (matchNoCase(second, "BULK"))
-            option = Options::BULK_COEFF;
-        else if (matchNoCase(second, "WALL"))
-            option = Options::WALL_COEFF;
-        else
-            return fault(InputError::INVALID_KEYWORD, second);
-    } else if (matchNoCase(first, "LIMITING")) {
-        option = Options::LIMITING_CONCEN;
-    } else if (matchNoCase(first, "ROUGHNESS")) {
-        option = Options::ROUGHNESS_FACTOR;
-    } else {
-        return fault(InputError::INVALID_KEYWORD, first);
-    }
-    options.setValueOption(option, value);
+    std::string faultyWord;
+    const int option = OptionKeywords::reactionOptionOf(words[0], words[1], faultyWord);
+    if (option < 0) return fault(InputError::INVALID_KEYWORD, faultyWord);
+    options.setValueOption(static_cast<Options::ValueOption>(option), value);
     return true;
 }

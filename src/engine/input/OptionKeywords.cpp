@@ -65,6 +65,27 @@ int timeOptionOf(const std::vector<std::string>& words, std::string& key, std::s
     return TextUtilities::findKeyword(key, Options::timeOptionKeywords);
 }
 
+int reactionOptionOf(const std::string& first, const std::string& second, std::string& faultyWord) {
+    using TextUtilities::matchNoCase;
+    if (matchNoCase(first, "ORDER")) {
+        if (matchNoCase(second, "BULK")) return Options::BULK_ORDER;
+        if (matchNoCase(second, "WALL")) return Options::WALL_ORDER;
+        if (matchNoCase(second, "TANK")) return Options::TANK_ORDER;
+        faultyWord = second;
+        return -1;
+    }
+    if (matchNoCase(first, "GLOBAL")) {
+        if (matchNoCase(second, "BULK")) return Options::BULK_COEFF;
+        if (matchNoCase(second, "WALL")) return Options::WALL_COEFF;
+        faultyWord = second;
+        return -1;
+    }
+    if (matchNoCase(first, "LIMITING")) return Options::LIMITING_CONCEN;
+    if (matchNoCase(first, "ROUGHNESS")) return Options::ROUGHNESS_FACTOR;
+    faultyWord = first;
+    return -1;
+}
+
 void setReportFlag(Options& options, int flag, const std::string& keyword,
                    const std::string& value) {
     const auto option = static_cast<Options::IndexOption>(Options::REPORT_SUMMARY + flag);

@@ -1,6 +1,6 @@
 // The keywords of the option-like sections that the reader and the validator must read alike:
 // options of other solvers that files carry, the older short forms of option keywords, the
-// quality choices and the report's on/off reports.
+// quality choices, the global reaction keywords and the report's on/off reports.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +31,11 @@ int timeOptionOf(const std::vector<std::string>& words, std::string& key, std::s
 // The quality model, name, type and units that the first word of a QUALITY option chooses:
 // one of the quality words, or the name of a chemical.
 void setQualityChoice(Options& options, const std::string& word);
+
+// The value option that a global [REACTIONS] line names with its first two words (ORDER BULK |
+// WALL | TANK, GLOBAL BULK | WALL, LIMITING ..., ROUGHNESS ...), -1 for none, with `faultyWord`
+// the word at fault.
+int reactionOptionOf(const std::string& first, const std::string& second, std::string& faultyWord);
 
 // What a [REPORT] line that begins with report flag `flag` (an index into reportFlagWords;
 // `keyword` the line's first word in upper case) sets with its second word: YES or NO turns

@@ -203,29 +203,8 @@ void OptionParser::parseEnergy(Network* network, const Fields& fields) const {
 void OptionParser::parseReaction(Network* network, const Fields& fields) const {
     requireFields(fields, 3);
     const double value = number(fields[2]);
-    Options::ValueOption option;
-    if (matchNoCase(fields[0], "ORDER")) {
-        if (matchNoCase(fields[1], "BULK"))
-            option = Options::BULK_ORDER;
-        else if (matchNoCase(fields[1], "WALL"))
-            option = Options::WALL_ORDER;
-        else if (matchNoCase(fields[1], "TANK"))
-            option = Options::TANK_ORDER;
-        else
-            throw InputError(InputError::INVALID_KEYWORD, fields[1]);
-    } else if (matchNoCase(fields[0], "GLOBAL")) {
-        if (matchNoCase(fields[1], "BULK"))
-            option = Options::BULK_COEFF;
-        else if (matchNoCase(fields[1], "WALL"))
-            option = Options::WALL_COEFF;
-        else
-            throw InputError(InputError::INVALID_KEYWORD, fields[1]);
-    } else if (matchNoCase(fields[0], "LIMITING")) {
-        option = Options::LIMITING_CONCEN;
-    } else if (matchNoCase(fields[0], "ROUGHNESS")) {
-        option = Options::ROUGHNESS_FACTOR;
-    } else {
-        throw InputError(InputError::INVALID_KEYWORD, fields[0]);
-    }
-    network->options.setValueOption(option, value);
+    std::string faultyWord;
+    const int option = OptionKeywords::reactionOptionOf(fields[0], fields[1], faultyWord);
+    if (option < 0) throw InputError(InputError::INVALID_KEYWORD, faultyWord);
+    network->options.setValueOption(static_cast<Options::ValueOption>(option), value);
 }

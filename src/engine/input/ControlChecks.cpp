@@ -1,29 +1,12 @@
 #include "ControlChecks.h"
 
-#include <cctype>
-
 #include "Control.h"
+#include "ControlParser.h"
 #include "Errors.h"
 #include "Node.h"
 #include "TextUtilities.h"
 
 using TextUtilities::matchNoCase;
-
-namespace {
-
-void splitAtWhiteSpace(const std::string& line, LineChecks::Words& words) {
-    words.clear();
-    const std::size_t n = line.size();
-    std::size_t i = 0;
-    while (i < n) {
-        while (i < n && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-        const std::size_t start = i;
-        while (i < n && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
-    }
-}
-
-} // namespace
 
 // A line that ends early is too short wherever it ends.
 bool ControlChecks::nextWord(std::string& word) {
@@ -33,7 +16,7 @@ bool ControlChecks::nextWord(std::string& word) {
 }
 
 bool ControlChecks::checkControl(const std::string& line) {
-    splitAtWhiteSpace(line, words);
+    ControlParser::splitWords(line, words);
     position = 0;
     controlType = -1;
     std::string word, action, condition;

@@ -29,10 +29,14 @@ void ControlParser::parse(const std::string& line, Network* network) {
     addControl(network);
 }
 
-void ControlParser::reset(const std::string& line) {
+void ControlParser::splitWords(const std::string& line, std::vector<std::string>& words) {
     words.clear();
     std::istringstream in(line);
     for (std::string word; in >> word;) words.push_back(word);
+}
+
+void ControlParser::reset(const std::string& line) {
+    splitWords(line, words);
     position = 0;
     controlType = -1;
     link = nullptr;

@@ -19,6 +19,10 @@ public:
     // Adds the control that the line describes to the network, or throws the line's fault.
     void parse(const std::string& line, Network* network);
 
+    // The words of a control line, which are separated by any white space; the validator and
+    // the conversion check read a control line by the same words.
+    static void splitWords(const std::string& line, std::vector<std::string>& words);
+
 private:
     void reset(const std::string& line);
     // The next word; InputError 202 when the line has none left.

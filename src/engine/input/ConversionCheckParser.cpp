@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstddef>
-#include <sstream>
 
 #include "Control.h"
+#include "ControlParser.h"
 #include "Demand.h"
 #include "Emitter.h"
 #include "Errors.h"
@@ -191,9 +191,8 @@ void ConversionCheckParser::checkControl(const std::string& line) {
     const int index = controlLines++;
     // Each control line made one control, in file order, unless a line was refused.
     if (network->count(Element::CONTROL) <= index) return;
-    std::istringstream in(line);
     Fields words;
-    for (std::string word; in >> word;) words.push_back(word);
+    ControlParser::splitWords(line, words);
     if (words.size() < 3) return;
     const int field = faultyField(network->control(index));
     if (field != NO_FAULT) refuse(words, static_cast<std::size_t>(field));

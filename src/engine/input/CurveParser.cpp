@@ -7,18 +7,14 @@
 
 using namespace InputFields;
 
-namespace {
-
-const char* const curveTypeWords[] = {"UNKNOWN", "PUMP",     "EFFICIENCY",
-                                      "VOLUME",  "HEADLOSS", nullptr};
-
-} // namespace
+const char* const CurveParser::typeWords[] = {"UNKNOWN", "PUMP",     "EFFICIENCY",
+                                              "VOLUME",  "HEADLOSS", nullptr};
 
 // id type | id x y [x y ...]. UNKNOWN is no kind that a line can give, so it is read as a
 // point and refused as a number. Points before a faulty one stay appended.
 void CurveParser::parseCurveData(Network*, Curve* curve, const Fields& fields) const {
     requireFields(fields, 2);
-    const int type = TextUtilities::findKeywordNoCase(fields[1], curveTypeWords);
+    const int type = TextUtilities::findKeywordNoCase(fields[1], typeWords);
     if (type > 0) {
         curve->type = type;
         return;

@@ -13,4 +13,8 @@ public:
     using Fields = std::vector<std::string>;
 
     void parseCurveData(Network* network, Curve* curve, const Fields& fields) const;
+
+    // Curve type keywords in type-code order, ended by a null entry; matched without regard to
+    // case.
+    static const char* const typeWords[];
 };

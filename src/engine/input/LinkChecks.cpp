@@ -2,14 +2,13 @@
 
 #include "Errors.h"
 #include "Link.h"
+#include "LinkParser.h"
 #include "TextUtilities.h"
 #include "Valve.h"
 
 using TextUtilities::matchNoCase;
 
 namespace {
-
-const char* const valveTypeWords[] = {"PRV", "PSV", "FCV", "TCV", "PBV", "GPV", nullptr};
 
 bool isStatusWord(const std::string& word) {
     return matchNoCase(word, "OPEN") || matchNoCase(word, "CLOSED");
@@ -75,7 +74,7 @@ bool LinkChecks::checkValve(const Words& words) const {
     const std::size_t n = words.size();
     if (n < 6) return tooFewItems();
     if (!positiveNumber(words[3])) return false;
-    const int type = TextUtilities::findKeywordNoCase(words[4], valveTypeWords);
+    const int type = TextUtilities::findKeywordNoCase(words[4], LinkParser::valveTypeWords);
     if (type < 0) return fault(InputError::INVALID_KEYWORD, words[4]);
     if (type == Valve::GPV ? !known(registry.curves, words[5]) : !number(words[5])) return false;
     if (n >= 7 && !nonNegativeNumber(words[6])) return false;

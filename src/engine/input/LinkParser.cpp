@@ -14,9 +14,10 @@
 using namespace InputFields;
 using TextUtilities::matchNoCase;
 
-namespace {
+const char* const LinkParser::valveTypeWords[] = {"PRV", "PSV", "FCV",  "TCV",
+                                                  "PBV", "GPV", nullptr};
 
-const char* const valveTypeWords[] = {"PRV", "PSV", "FCV", "TCV", "PBV", "GPV", nullptr};
+namespace {
 
 // Takes the link off both of its end nodes.
 void detachEnds(Link* link) {

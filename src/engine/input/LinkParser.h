@@ -22,6 +22,10 @@ public:
     void parsePipeReaction(Network* network, Link* link, const Fields& fields,
                            ReactionKind kind) const;
 
+    // Valve type keywords in type-code order, ended by a null entry; matched without regard to
+    // case.
+    static const char* const valveTypeWords[];
+
 private:
     void parseEndNodes(Network* network, Link* link, const Fields& fields) const;
     void parsePipeData(Network* network, Link* link, const Fields& fields) const;

@@ -2,13 +2,12 @@
 
 #include "Errors.h"
 #include "Node.h"
+#include "NodeParser.h"
 #include "TextUtilities.h"
 
 namespace {
 
-const char* const sourceTypeWords[] = {"CONCEN", "MASS", "FLOWPACED", "SETPOINT", nullptr};
-const char* const mixingModelWords[] = {"MIXED", "2COMP", "FIFO", "LIFO", nullptr};
-constexpr int TWO_COMPARTMENT = 1; // position of "2COMP"
+constexpr int TWO_COMPARTMENT = 1; // position of "2COMP" among the mixing model words
 
 } // namespace
 
@@ -93,7 +92,7 @@ bool NodeChecks::checkQuality(const Words& words) const {
 bool NodeChecks::checkSource(const Words& words) const {
     const std::size_t n = words.size();
     if (n < 3) return tooFewItems();
-    if (TextUtilities::findKeywordNoCase(words[1], sourceTypeWords) < 0)
+    if (TextUtilities::findKeywordNoCase(words[1], NodeParser::sourceTypeWords) < 0)
         return fault(InputError::INVALID_KEYWORD, words[1]);
     if (!number(words[2])) return false;
     if (n >= 4 && !knownOrNone(registry.patterns, words[3])) return false;
@@ -104,7 +103,7 @@ bool NodeChecks::checkSource(const Words& words) const {
 bool NodeChecks::checkMixing(const Words& words) const {
     const std::size_t n = words.size();
     if (n < 2 || !isTank(words[0])) return true;
-    const int model = TextUtilities::findKeywordNoCase(words[1], mixingModelWords);
+    const int model = TextUtilities::findKeywordNoCase(words[1], NodeParser::mixingModelWords);
     if (model < 0) return fault(InputError::INVALID_KEYWORD, words[1]);
     if (model != TWO_COMPARTMENT) return true;
     if (n < 3) return tooFewItems();

@@ -15,12 +15,9 @@
 
 using namespace InputFields;
 
-namespace {
-
-const char* const sourceTypeWords[] = {"CONCEN", "MASS", "FLOWPACED", "SETPOINT", nullptr};
-const char* const mixingModelWords[] = {"MIXED", "2COMP", "FIFO", "LIFO", nullptr};
-
-} // namespace
+const char* const NodeParser::sourceTypeWords[] = {"CONCEN", "MASS", "FLOWPACED", "SETPOINT",
+                                                   nullptr};
+const char* const NodeParser::mixingModelWords[] = {"MIXED", "2COMP", "FIFO", "LIFO", nullptr};
 
 void NodeParser::parseNodeData(Network* network, Node* node, const Fields& fields) const {
     switch (node->type()) {

@@ -23,6 +23,11 @@ public:
     void parseCoordinates(Network* network, Node* node, const Fields& fields) const;
     void parseTankReaction(Network* network, Node* node, const Fields& fields) const;
 
+    // Source type and tank mixing model keywords in code order, ended by a null entry; matched
+    // without regard to case.
+    static const char* const sourceTypeWords[];
+    static const char* const mixingModelWords[];
+
 private:
     void parseJunctionData(Network* network, Node* node, const Fields& fields) const;
     void parseReservoirData(Network* network, Node* node, const Fields& fields) const;

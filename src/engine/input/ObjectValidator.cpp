@@ -8,16 +8,10 @@
 #include "Link.h"
 #include "Node.h"
 #include "Pattern.h"
+#include "RegionParser.h"
 #include "TextUtilities.h"
 
 using TextUtilities::nextWord;
-
-namespace {
-
-// In the order of the region type codes; compared exactly, as the reader does.
-const char* const regionTypeWords[] = {"DISTRIBUTION", "DMA", "PMA", "VIRTUAL", "SERVICE", nullptr};
-
-} // namespace
 
 bool ObjectValidator::validateLine(const std::string& line, int section) {
     std::size_t pos = 0;
@@ -72,7 +66,7 @@ bool ObjectValidator::addLink(const std::string& name, int linkType) {
 // A region's later lines are continuations: only its first line's type word is looked at.
 bool ObjectValidator::addRegion(const std::string& name, const std::string& typeWord) {
     if (registry.regions.contains(name)) return true;
-    const int type = TextUtilities::findKeyword(typeWord, regionTypeWords);
+    const int type = TextUtilities::findKeyword(typeWord, RegionParser::typeWords);
     if (type < 0) {
         InputError(InputError::INVALID_KEYWORD, typeWord).write(errors);
         return false;

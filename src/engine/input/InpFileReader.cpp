@@ -22,14 +22,14 @@ const char* const WHITE_SPACE = " \t\n\r\v\f";
 // of the first header.
 const std::string BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
-std::string firstWordOf(const std::string& line) {
+} // namespace
+
+std::string InpFileReader::firstWordOf(const std::string& line) {
     const std::size_t start = line.find_first_not_of(WHITE_SPACE);
     if (start == std::string::npos) return "";
     const std::size_t end = line.find_first_of(WHITE_SPACE, start);
     return line.substr(start, end == std::string::npos ? end : end - start);
 }
-
-} // namespace
 
 void InpFileReader::readFile(const std::string& path, Network* network) {
     section = InpSection::NONE;
@@ -75,6 +75,13 @@ void InpFileReader::trimLine(std::string& line) {
     line.erase(last == std::string::npos ? 0 : last + 1);
 }
 
+std::size_t InpFileReader::prepareLine(std::string& line, bool firstLine) {
+    if (firstLine && line.compare(0, BYTE_ORDER_MARK.size(), BYTE_ORDER_MARK) == 0)
+        line.erase(0, BYTE_ORDER_MARK.size());
+    trimLine(line);
+    return line.find_first_not_of(WHITE_SPACE);
+}
+
 void InpFileReader::parseFile(std::ifstream& file, InputParser* parser) {
     file.clear();
     file.seekg(0);
@@ -86,11 +93,8 @@ void InpFileReader::parseFile(std::ifstream& file, InputParser* parser) {
     bool headerSeen = false;
     std::string firstDataLine; // of a file without headers so far
     while (std::getline(file, line)) {
-        if (firstLine && line.compare(0, BYTE_ORDER_MARK.size(), BYTE_ORDER_MARK) == 0)
-            line.erase(0, BYTE_ORDER_MARK.size());
+        const std::size_t start = prepareLine(line, firstLine);
         firstLine = false;
-        trimLine(line);
-        const std::size_t start = line.find_first_not_of(WHITE_SPACE);
         if (start == std::string::npos) continue;
         try {
             if (line[start] == '[') {

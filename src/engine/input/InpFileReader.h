@@ -4,6 +4,7 @@
 // reading goes on; a pass that met faults ends the load.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -36,6 +37,12 @@ public:
 
     // Cuts a line at its first ";" and removes the trailing blanks, tabs and line ends.
     static void trimLine(std::string& line);
+    // Makes a line of the file ready to be read: takes the byte order mark off the first line
+    // and trims it. The position of its first word; npos for a line with nothing to read.
+    static std::size_t prepareLine(std::string& line, bool firstLine);
+    // The first word of a line, its words being separated by any white space; a section
+    // header's keyword.
+    static std::string firstWordOf(const std::string& line);
 
     // One pass over the open file with the given parser; readFile runs the object pass and then
     // the property pass through it. Throws InputError 200 when the load has met faulty lines.

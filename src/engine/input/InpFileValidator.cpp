@@ -1,6 +1,7 @@
 #include "InpFileValidator.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <limits>
 
 #include "Errors.h"
@@ -12,18 +13,6 @@
 #include "PropertyValidator.h"
 #include "TextUtilities.h"
 #include "Validator.h"
-
-namespace {
-
-const char* const WHITE_SPACE = " \t\n\r\v\f";
-const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
-
-std::string firstWord(const std::string& line, std::size_t start) {
-    const std::size_t stop = line.find_first_of(WHITE_SPACE, start);
-    return line.substr(start, stop == std::string::npos ? stop : stop - start);
-}
-
-} // namespace
 
 bool InpFileValidator::validateFile(const char* path, std::string& fileErrorText,
                                     LineMessages& lineMessages) {
@@ -69,20 +58,18 @@ bool InpFileValidator::checkFile(InpFileLines& file, Validator& validator) {
     std::string line;
     while (errorCount < std::numeric_limits<int32_t>::max() && file.nextLine(line)) {
         ++lineNumber; // blank and comment lines count too
-        if (lineNumber == 1 && line.compare(0, 3, BYTE_ORDER_MARK) == 0) line.erase(0, 3);
-        InpFileReader::trimLine(line);
-        const std::size_t start = line.find_first_not_of(WHITE_SPACE);
+        const std::size_t start = InpFileReader::prepareLine(line, lineNumber == 1);
         if (start == std::string::npos) continue;
         // An unknown header keeps the section before it, as the reader does, so the lines
         // after it are still checked.
         if (line[start] == '[') {
             headerSeen = true;
-            if (!findSection(firstWord(line, start))) record(lineNumber);
+            if (!findSection(InpFileReader::firstWordOf(line))) record(lineNumber);
             continue;
         }
         if (!headerSeen && firstDataLine == 0) {
             firstDataLine = lineNumber;
-            firstDataWord = firstWord(line, start);
+            firstDataWord = InpFileReader::firstWordOf(line);
         }
         if (!validator.validateLine(line, section)) record(lineNumber);
     }

@@ -72,9 +72,9 @@ bool PropertyValidator::validateLine(const std::string& line, int section) {
     case InpSection::REPORT: return optionChecks.checkReport(words);
     case InpSection::REGION: return regionChecks.checkRegion(words);
     case InpSection::BOUND: return regionChecks.checkBound(words);
-    case InpSection::DATA_NODE_OF_REGION: return regionChecks.checkNodeOfRegion(words);
     case InpSection::DATA_REGION_OF_NODE: return regionChecks.checkRegionOfNode(words);
     case InpSection::DMA: return regionChecks.checkDistrict(words);
+    case InpSection::DATA_NODE_OF_REGION:
     case InpSection::SA:
     case InpSection::VD: return regionChecks.checkRegionNode(words);
     default: return true;

@@ -15,13 +15,6 @@ bool RegionChecks::checkBound(const Words& words) const {
     return number(words[1]) && number(words[2]);
 }
 
-// Only the first node of a line is a member.
-bool RegionChecks::checkNodeOfRegion(const Words& words) const {
-    if (!known(registry.regions, words[0])) return false;
-    if (words.size() < 2) return tooFewItems();
-    return known(registry.nodes, words[1]);
-}
-
 // The supplier and its fraction count only when the line has exactly four words.
 bool RegionChecks::checkRegionOfNode(const Words& words) const {
     if (!known(registry.nodes, words[0])) return false;
@@ -37,8 +30,8 @@ bool RegionChecks::checkDistrict(const Words& words) const {
     return known(registry.regions, words[1]);
 }
 
-// The node must exist whatever the region's kind: the reader faults a name of no node before
-// it looks at the kind.
+// Only the first node of a line counts. The node must exist whatever the region's kind: the
+// reader faults a name of no node before it looks at the kind.
 bool RegionChecks::checkRegionNode(const Words& words) const {
     if (!known(registry.regions, words[0])) return false;
     if (words.size() < 2) return tooFewItems();

@@ -13,12 +13,10 @@ public:
     bool checkRegion(const Words& words) const;
     // region x y
     bool checkBound(const Words& words) const;
-    // region node
-    bool checkNodeOfRegion(const Words& words) const;
     // node region [supplier fraction]
     bool checkRegionOfNode(const Words& words) const;
     // district parent-district
     bool checkDistrict(const Words& words) const;
-    // service-area source-node, and virtual-district centre-node
+    // region node: a member node, a service area's source or a virtual district's centre
     bool checkRegionNode(const Words& words) const;
 };

@@ -72,11 +72,9 @@ bool OptionChecks::checkQualityOption(const std::string& word, const std::string
         if (!known(registry.nodes, units)) return false;
         options.setStringOption(Options::TRACE_NODE_NAME, units);
         return true;
-    case Options::CHEM: {
-        const std::string upperUnits = toUpperCase(units);
-        if (upperUnits == "MG/L" || upperUnits == "UG/L") return true;
+    case Options::CHEM:
+        if (OptionKeywords::chemicalUnitsOf(units) >= 0) return true;
         return fault(InputError::INVALID_KEYWORD, units);
-    }
     default: return true;
     }
 }

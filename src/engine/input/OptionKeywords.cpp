@@ -115,6 +115,13 @@ void setQualityChoice(Options& options, const std::string& word) {
     }
 }
 
+int chemicalUnitsOf(const std::string& word) {
+    const std::string upper = TextUtilities::toUpperCase(word);
+    if (upper == "MG/L") return Options::MGL;
+    if (upper == "UG/L") return Options::UGL;
+    return -1;
+}
+
 int findReportField(const std::string& word, int& kind) {
     kind = ResultFieldTable::NODE_FIELD;
     const int field = TextUtilities::findKeywordNoCase(word, ResultFieldTable::nodeFieldNames);

@@ -37,6 +37,10 @@ void setQualityChoice(Options& options, const std::string& word);
 // the word at fault.
 int reactionOptionOf(const std::string& first, const std::string& second, std::string& faultyWord);
 
+// The chemical's units that the word after QUALITY CHEMICAL (or a chemical's name) gives,
+// Options::MGL or Options::UGL; -1 for a word that names no units.
+int chemicalUnitsOf(const std::string& word);
+
 // What a [REPORT] line that begins with report flag `flag` (an index into reportFlagWords;
 // `keyword` the line's first word in upper case) sets with its second word: YES or NO turns
 // the report on or off, STATUS FULL turns on the status and the trial reports, any other word

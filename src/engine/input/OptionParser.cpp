@@ -80,13 +80,9 @@ void OptionParser::parseQualityOption(Network* network, const std::string& word,
         options.setIndexOption(Options::TRACE_NODE, traceNode);
         options.setStringOption(Options::TRACE_NODE_NAME, extra);
     } else if (type == Options::CHEM) {
-        const std::string upperUnits = toUpperCase(extra);
-        if (upperUnits == "MG/L")
-            options.setIndexOption(Options::QUAL_UNITS, Options::MGL);
-        else if (upperUnits == "UG/L")
-            options.setIndexOption(Options::QUAL_UNITS, Options::UGL);
-        else
-            throw InputError(InputError::INVALID_KEYWORD, extra);
+        const int units = OptionKeywords::chemicalUnitsOf(extra);
+        if (units < 0) throw InputError(InputError::INVALID_KEYWORD, extra);
+        options.setIndexOption(Options::QUAL_UNITS, units);
     }
 }
 

@@ -248,6 +248,7 @@ TEST_F(ValidatorChecksTest, OptionTimeAndReportSections) {
         {"QUALITY TRACE N9", "UNDEFINED OBJECT N9\n"},
         {"QUALITY TRACE J1", ""},
         {"QUALITY Chlorine mg/L", ""},
+        {"QUALITY CHEMICAL ug/l", ""},
         {"QUALITY AGE anything", ""},
         {"FOO 1", "INVALID KEYWORD FOO\n"},
         {"SEGMENTS 2000", ""},

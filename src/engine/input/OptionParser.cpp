@@ -32,13 +32,8 @@ void OptionParser::parseOption(Network* network, const Fields& fields) const {
         parseQualityOption(network, fields[1], fields.size() >= 3 ? fields[2] : std::string());
         return;
     }
-    mapLegacyKeyword(keyword, value, fields);
-    if (!value.empty()) setOption(network, keyword, value);
-}
-
-void OptionParser::mapLegacyKeyword(std::string& keyword, std::string& value,
-                                    const Fields& fields) const {
     OptionKeywords::mapShortKeyword(keyword, value, fields);
+    if (!value.empty()) setOption(network, keyword, value);
 }
 
 void OptionParser::setOption(Network* network, const std::string& keyword,

@@ -19,9 +19,6 @@ public:
     void parseReaction(Network* network, const Fields& fields) const;
 
 private:
-    // Older keywords name the current ones; `value` follows the keyword where the old form puts
-    // it somewhere else.
-    void mapLegacyKeyword(std::string& keyword, std::string& value, const Fields& fields) const;
     void setOption(Network* network, const std::string& keyword, const std::string& value) const;
     void parseQualityOption(Network* network, const std::string& word,
                             const std::string& extra) const;

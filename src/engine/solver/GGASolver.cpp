@@ -51,6 +51,16 @@ constexpr int MAX_VALVE_PASSES = 8;
 // pressure valve holds balances to this much (cfs): the floor that closed links' own flows set.
 constexpr double HELD_NODE_TOLERANCE = 1e-6;
 
+// How much a link's flow q falls in a trial (the negative of its change): what its head-loss law,
+// linearised at head loss loss and gradient g, asks for across the new head difference dh.
+inline double flowDecreaseOf(double q, double loss, double g, double dh, bool powerPump) {
+    double d = (loss - dh) / g;
+    // A constant-power pump's curve is steep near zero flow; halving the flow at most keeps the
+    // next trial on the curve.
+    if (d > q && powerPump) d = q * 0.5;
+    return d;
+}
+
 } // namespace
 
 GGASolver::GGASolver(Network* nw, MatrixSolver* ms) : HydSolver(nw, ms) {
@@ -78,6 +88,7 @@ GGASolver::GGASolver(Network* nw, MatrixSolver* ms) : HydSolver(nw, ms) {
     linkType.assign(links, Link::PIPE);
     lossKind.assign(links, LINK_OPERATION);
     checkValve.assign(links, 0);
+    powerPump.assign(links, 0);
     resistance.assign(links, 0.0);
     minorLoss.assign(links, 0.0);
     flow.assign(links, 0.0);
@@ -260,6 +271,8 @@ void GGASolver::gatherLossKinds() {
     operatedLinks.clear();
     for (int i = 0; i < linkCount; ++i) {
         uint8_t newKind = LINK_OPERATION;
+        powerPump[i] = type[i] == Link::PUMP && links[i]->isConstHP() &&
+                       links[i]->status == Link::LINK_OPEN;
         if (type[i] == Link::PIPE) {
             const int32_t status = links[i]->status;
             const bool closed = status == Link::LINK_CLOSED || status == Link::TEMP_CLOSED;
@@ -311,8 +324,14 @@ int GGASolver::solve(double timeStep, int& trials) {
         oldErrorNorm = errorNorm;
         setFixedGradeNodes();
 
-        // A new set of statuses needs head losses and outflows that match it before assembly.
-        if (statusChanged) oldErrorNorm = findErrorNorm(0.0);
+        // A new set of statuses needs head losses and outflows that match it before assembly;
+        // only the relaxed step reads the error they leave.
+        if (statusChanged) {
+            if (stepSizing == RELAXATION)
+                oldErrorNorm = findErrorNorm(0.0);
+            else
+                evaluateTrial<false>(0.0);
+        }
 
         const int badRow = findHeadChanges();
         if (badRow >= 0) {
@@ -417,38 +436,41 @@ inline void GGASolver::findPipeHeadLoss(int i, double q) {
     gradient[i] = g;
 }
 
-double GGASolver::findErrorNorm(double lamda) {
-    maxFlowError = 0.0;
-    maxHeadError = 0.0;
-    maxFlowChange = 0.0;
-    maxHeadErrorLink = -1;
-    maxFlowErrorNode = -1;
-    maxFlowChangeLink = linkCount > 0 ? 0 : -1;
+double GGASolver::findErrorNorm(double lamda) { return evaluateTrial<true>(lamda); }
+
+template <bool withErrors>
+double GGASolver::evaluateTrial(double lamda) {
     double* const x = xQ.data();
     std::fill(xQ.begin(), xQ.end(), 0.0);
 
-    // Links: flow balance contributions and departures from the head-loss law.
+    // Links: the trial flows and their contributions to the node balances. The figures are
+    // kept in locals: a store into a table could otherwise be taken to change them.
     const int32_t* const from = fromIndex.data();
     const int32_t* const to = toIndex.data();
     const double* const h = head.data();
     const double* const dh = dH.data();
-    double headErrorSum = 0.0;
+    const double* const q0 = flow.data();
+    const double* const change = dQ.data();
+    double* const trial = trialFlow.data();
+    double largestChange = 0.0;
+    int32_t largestChangeLink = linkCount > 0 ? 0 : -1;
     double flowChangeSum = 0.0;
     double flowSum = 0.0;
-    double* const trial = trialFlow.data();
     for (int i = 0; i < linkCount; ++i) {
-        const double dq = lamda * dQ[i];
-        const double q = flow[i] + dq;
+        const double dq = lamda * change[i];
+        const double q = q0[i] + dq;
         trial[i] = q;
         x[from[i]] -= q;
         x[to[i]] += q;
-        const double absDq = std::fabs(dq);
-        if (absDq > maxFlowChange) {
-            maxFlowChange = absDq;
-            maxFlowChangeLink = i;
+        if constexpr (withErrors) {
+            const double absDq = std::fabs(dq);
+            if (absDq > largestChange) {
+                largestChange = absDq;
+                largestChangeLink = i;
+            }
+            flowChangeSum += absDq;
+            flowSum += std::fabs(q);
         }
-        flowChangeSum += absDq;
-        flowSum += std::fabs(q);
     }
 
     // Head losses at the trial flows, kind by kind; each link's depends on its own flow alone.
@@ -461,80 +483,135 @@ double GGASolver::findErrorNorm(double lamda) {
         gradient[i] = link->headLossGradient;
     }
 
-    for (int i = 0; i < linkCount; ++i) {
-        const int n1 = from[i];
-        const int n2 = to[i];
-        const double e = (lamda * dh[n1] + h[n1]) - (lamda * dh[n2] + h[n2]);
-        // An active pressure valve takes whatever head difference the nodes leave it.
-        if (gradient[i] == 0.0) headLoss[i] = e;
-        const double err = e - headLoss[i];
-        if (std::fabs(err) > maxHeadError) {
-            maxHeadError = std::fabs(err);
-            maxHeadErrorLink = i;
+    // An active pressure valve takes whatever head difference the nodes leave it; every other
+    // link's departure from its head-loss law is an error.
+    double* const loss = headLoss.data();
+    const double* const g = gradient.data();
+    double largestHeadError = 0.0;
+    int32_t largestHeadErrorLink = -1;
+    double headErrorSum = 0.0;
+    if constexpr (withErrors) {
+        for (int i = 0; i < linkCount; ++i) {
+            const int n1 = from[i];
+            const int n2 = to[i];
+            const double e = (lamda * dh[n1] + h[n1]) - (lamda * dh[n2] + h[n2]);
+            if (g[i] == 0.0) loss[i] = e;
+            const double err = e - loss[i];
+            if (std::fabs(err) > largestHeadError) {
+                largestHeadError = std::fabs(err);
+                largestHeadErrorLink = i;
+            }
+            headErrorSum += err * err;
         }
-        headErrorSum += err * err;
+    } else {
+        for (int i : pressureValves) {
+            const int n1 = from[i];
+            const int n2 = to[i];
+            if (g[i] == 0.0) loss[i] = (lamda * dh[n1] + h[n1]) - (lamda * dh[n2] + h[n2]);
+        }
     }
-    const double linkTerm = linkCount > 0 ? headErrorSum / linkCount : 0.0;
 
     // Nodes: outflows at the trial heads and what remains unbalanced.
-    std::fill(outflow.begin(), outflow.end(), 0.0);
-    std::fill(outflowGradient.begin(), outflowGradient.end(), 0.0);
-    if (network->leakageModel) findLeakageFlows(lamda);
+    findNodeOutflows(lamda);
+    if constexpr (!withErrors) return 0.0;
+
+    double largestFlowError = 0.0;
+    int32_t largestFlowErrorNode = -1;
+    double largestHeldError = 0.0;
     double flowErrorSum = 0.0;
-    maxHeldFlowError = 0.0;
+    const uint8_t* const held = valveHeld.data();
+    // Every node but a junction was left with no imbalance.
     for (int i = 0; i < nodeCount; ++i) {
-        if (nodeKind[i] != Node::JUNCTION) {
-            outflow[i] = x[i];
-            x[i] = 0.0;
-            continue;
-        }
-        // Only a junction can be left unbalanced.
-        const double hi = lamda * dh[i] + h[i];
-        if (hasEmitter[i]) {
-            double g = 0.0;
-            const double qe = nodes[i]->findEmitterFlow(hi, g);
-            outflow[i] += qe;
-            outflowGradient[i] += g;
-            x[i] -= qe;
-        }
-        // A junction held at its minimum pressure delivers what reaches it; one held by a
-        // valve still draws its own demand, and the valve's flow makes up the balance.
-        if (fixedGrade[i] && !valveHeld[i]) {
-            actualDemand[i] = x[i];
-            outflow[i] += x[i];
-            x[i] = 0.0;
-        } else if (fixedDemands) {
-            actualDemand[i] = fullDemand[i];
-            outflow[i] += fullDemand[i];
-            x[i] -= fullDemand[i];
-        } else {
-            // A demand model may read the junction's last actual demand.
-            Node* node = nodes[i];
-            node->actualDemand = actualDemand[i];
-            double g = 0.0;
-            const double qd = node->findActualDemand(network, hi, g);
-            outflowGradient[i] += g;
-            x[i] -= qd;
-            actualDemand[i] = qd;
-            node->actualDemand = qd;
-            outflow[i] += qd;
-        }
         const double xi = x[i];
+        const double absXi = std::fabs(xi);
         flowErrorSum += xi * xi;
-        if (valveHeld[i] && std::fabs(xi) > maxHeldFlowError) maxHeldFlowError = std::fabs(xi);
-        if (std::fabs(xi) > maxFlowError) {
-            maxFlowError = std::fabs(xi);
-            maxFlowErrorNode = i;
+        if (held[i] && absXi > largestHeldError) largestHeldError = absXi;
+        if (absXi > largestFlowError) {
+            largestFlowError = absXi;
+            largestFlowErrorNode = i;
         }
     }
-    const double nodeTerm = nodeCount > 0 ? flowErrorSum / nodeCount : 0.0;
 
+    maxFlowChange = largestChange;
+    maxFlowChangeLink = largestChangeLink;
+    maxHeadError = largestHeadError;
+    maxHeadErrorLink = largestHeadErrorLink;
+    maxFlowError = largestFlowError;
+    maxFlowErrorNode = largestFlowErrorNode;
+    maxHeldFlowError = largestHeldError;
     if (linkCount == 0)
         flowChangeRatio = 0.0;
     else
         flowChangeRatio = flowSum > 0.0 ? flowChangeSum / flowSum : flowChangeSum;
-
+    const double linkTerm = linkCount > 0 ? headErrorSum / linkCount : 0.0;
+    const double nodeTerm = nodeCount > 0 ? flowErrorSum / nodeCount : 0.0;
     return std::sqrt(linkTerm + nodeTerm);
+}
+
+void GGASolver::findNodeOutflows(double lamda) {
+    double* const x = xQ.data();
+    double* const out = outflow.data();
+    double* const outGradient = outflowGradient.data();
+    double* const actual = actualDemand.data();
+    const double* const full = fullDemand.data();
+    const double* const h = head.data();
+    const double* const dh = dH.data();
+    const uint8_t* const kind = nodeKind.data();
+    const uint8_t* const emitterAt = hasEmitter.data();
+    const uint8_t* const fixed = fixedGrade.data();
+    const uint8_t* const held = valveHeld.data();
+    // Leakage is shared out to the junctions at the ends of each leaking link first.
+    const bool leaks = network->leakageModel != nullptr;
+    if (leaks) {
+        std::fill(outflow.begin(), outflow.end(), 0.0);
+        std::fill(outflowGradient.begin(), outflowGradient.end(), 0.0);
+        findLeakageFlows(lamda);
+    }
+    for (int i = 0; i < nodeCount; ++i) {
+        if (kind[i] != Node::JUNCTION) {
+            out[i] = x[i];
+            outGradient[i] = 0.0;
+            x[i] = 0.0;
+            continue;
+        }
+        // Only a junction can be left unbalanced.
+        double o = leaks ? out[i] : 0.0;
+        double og = leaks ? outGradient[i] : 0.0;
+        double xi = x[i];
+        const double hi = lamda * dh[i] + h[i];
+        if (emitterAt[i]) {
+            double g = 0.0;
+            const double qe = nodes[i]->findEmitterFlow(hi, g);
+            o += qe;
+            og += g;
+            xi -= qe;
+        }
+        // A junction held at its minimum pressure delivers what reaches it; one held by a
+        // valve still draws its own demand, and the valve's flow makes up the balance.
+        if (fixed[i] && !held[i]) {
+            actual[i] = xi;
+            o += xi;
+            xi = 0.0;
+        } else if (fixedDemands) {
+            actual[i] = full[i];
+            o += full[i];
+            xi -= full[i];
+        } else {
+            // A demand model may read the junction's last actual demand.
+            Node* node = nodes[i];
+            node->actualDemand = actual[i];
+            double g = 0.0;
+            const double qd = node->findActualDemand(network, hi, g);
+            og += g;
+            xi -= qd;
+            actual[i] = qd;
+            node->actualDemand = qd;
+            o += qd;
+        }
+        out[i] = o;
+        outGradient[i] = og;
+        x[i] = xi;
+    }
 }
 
 void GGASolver::findLeakageFlows(double lamda) {
@@ -659,30 +736,38 @@ int GGASolver::findHeadChanges() {
 inline double GGASolver::flowDecrease(int i) const {
     const int n1 = fromIndex[i];
     const int n2 = toIndex[i];
-    const double q = flow[i];
     const double dh = (head[n1] + dH[n1]) - (head[n2] + dH[n2]);
-    double d = (headLoss[i] - dh) / gradient[i];
-    // A constant-power pump's curve is steep near zero flow; halving the flow at most keeps the
-    // next trial on the curve.
-    if (linkType[i] == Link::PUMP && d > q && links[i]->isConstHP() &&
-        links[i]->status == Link::LINK_OPEN)
-        d = q * 0.5;
-    return d;
+    return flowDecreaseOf(flow[i], headLoss[i], gradient[i], dh, powerPump[i]);
 }
 
 void GGASolver::findFlowChanges() {
     // Links with a head-loss law: the change that the new heads ask for. The balance left at each
     // node by assembly (the old flows) moves with every change, so that it holds the new flows.
+    // The tables are read through pointers taken here: a read that only some links make would
+    // otherwise fetch its table's address again for every link.
     double* const balance = nodeBalance.data();
     std::copy(xQ.begin(), xQ.end(), nodeBalance.begin());
+    const int32_t* const from = fromIndex.data();
+    const int32_t* const to = toIndex.data();
+    const uint8_t* const loop = selfLoop.data();
+    const uint8_t* const halved = powerPump.data();
+    const double* const h = head.data();
+    const double* const dh = dH.data();
+    const double* const q = flow.data();
+    const double* const loss = headLoss.data();
+    const double* const g = gradient.data();
+    double* const change = dQ.data();
     for (int i = 0; i < linkCount; ++i) {
-        dQ[i] = 0.0;
-        if (gradient[i] == 0.0) continue;
-        const double d = flowDecrease(i);
-        dQ[i] = -d;
-        if (selfLoop[i]) continue;
-        balance[fromIndex[i]] += d;
-        balance[toIndex[i]] -= d;
+        change[i] = 0.0;
+        if (g[i] == 0.0) continue;
+        const int n1 = from[i];
+        const int n2 = to[i];
+        const double newDh = (h[n1] + dh[n1]) - (h[n2] + dh[n2]);
+        const double d = flowDecreaseOf(q[i], loss[i], g[i], newDh, halved[i]);
+        change[i] = -d;
+        if (loop[i]) continue;
+        balance[n1] += d;
+        balance[n2] -= d;
     }
     findValveFlows();
 }

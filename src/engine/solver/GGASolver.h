@@ -67,6 +67,11 @@ private:
     void storeSolution();
     void setFixedGradeNodes();
     double findErrorNorm(double lamda);
+    // The trial flows at step lamda, their head losses and the nodes' outflows; with errors,
+    // the error norm and the figures of the convergence test too (otherwise 0).
+    template <bool withErrors> double evaluateTrial(double lamda);
+    // Outflows, actual demands and the imbalance left at every junction at step lamda.
+    void findNodeOutflows(double lamda);
     // An open Hazen-Williams pipe's head loss and gradient at flow q.
     [[gnu::always_inline]] void findPipeHeadLoss(int i, double q);
     void findLeakageFlows(double lamda);
@@ -107,6 +112,7 @@ private:
     std::vector<uint8_t> linkType;   // its Link::LinkType
     std::vector<uint8_t> lossKind;   // LossKind
     std::vector<uint8_t> checkValve; // 1 for a pipe with a check valve
+    std::vector<uint8_t> powerPump;  // 1 for an open pump with a constant-power curve
     std::vector<double> resistance;  // of a pipe, as its head-loss model gives it
     std::vector<double> minorLoss;   // s^2/ft^5, a pipe's minor-loss factor
     std::vector<double> flow;        // cfs

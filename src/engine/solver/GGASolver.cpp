@@ -167,10 +167,18 @@ void GGASolver::gatherElements() {
                    dynamic_cast<const FixedDemandModel*>(network->demandModel) != nullptr;
 
     // An element keeps its kind for life; only adding or removing elements changes the kinds
-    // that stand at each index.
+    // that stand at each index, and the ends of a link change only with the network's structure
+    // too.
     if (!kindsGathered || network->revision() != kindsRevision) {
         for (int i = 0; i < nodeCount; ++i) nodeKind[i] = static_cast<uint8_t>(nodes[i]->type());
-        for (int i = 0; i < linkCount; ++i) linkType[i] = static_cast<uint8_t>(links[i]->type());
+        for (int i = 0; i < linkCount; ++i) {
+            const Link* link = links[i];
+            linkType[i] = static_cast<uint8_t>(link->type());
+            fromIndex[i] = link->fromNode->index;
+            toIndex[i] = link->toNode->index;
+            selfLoop[i] = fromIndex[i] == toIndex[i];
+        }
+        nodeLinksGathered = false;
         kindsGathered = true;
         kindsRevision = network->revision();
     }
@@ -202,27 +210,16 @@ void GGASolver::gatherElements() {
     }
 
     const uint8_t* const type = linkType.data();
-    int32_t* const from = fromIndex.data();
-    int32_t* const to = toIndex.data();
-    uint8_t* const loop = selfLoop.data();
     uint8_t* const check = checkValve.data();
     double* const r = resistance.data();
     double* const m = minorLoss.data();
     double* const q = flow.data();
     double* const loss = headLoss.data();
     double* const g = gradient.data();
-    bool endsKept = true;
     pressureValves.clear();
     leakingLinks.clear();
     for (int i = 0; i < linkCount; ++i) {
         const Link* link = links[i];
-        const int32_t n1 = link->fromNode->index;
-        const int32_t n2 = link->toNode->index;
-        // The links of each node are listed again only when some link's ends have moved.
-        if (from[i] != n1 || to[i] != n2) endsKept = false;
-        from[i] = n1;
-        to[i] = n2;
-        loop[i] = n1 == n2;
         if (type[i] == Link::PIPE) {
             const Pipe* pipe = static_cast<const Pipe*>(link);
             // A head loss found in the tables stands only while its pipe and its result stay.
@@ -242,7 +239,6 @@ void GGASolver::gatherElements() {
         loss[i] = link->headLoss;
         g[i] = link->headLossGradient;
     }
-    if (!endsKept) nodeLinksGathered = false;
     gatherLossKinds();
 }
 
@@ -653,24 +649,34 @@ int GGASolver::findHeadChanges() {
     double* const b = rhs.data();
     const double* const h = head.data();
     const uint8_t* const fixed = fixedGrade.data();
+    const uint8_t* const kind = nodeKind.data();
+    const double* const out = outflow.data();
+    const double* const outGradient = outflowGradient.data();
     std::fill(xQ.begin(), xQ.end(), 0.0);
     std::fill(diag.begin(), diag.end(), 0.0);
     std::fill(rhs.begin(), rhs.end(), 0.0);
 
     // Links: the linearised head-loss law of each link joins its two node equations.
+    const int32_t* const from = fromIndex.data();
+    const int32_t* const to = toIndex.data();
+    const uint8_t* const loop = selfLoop.data();
+    const double* const flows = flow.data();
+    const double* const loss = headLoss.data();
+    const double* const gradients = gradient.data();
+    double* const off = offDiag.data();
     for (int i = 0; i < linkCount; ++i) {
-        const double g = gradient[i];
-        offDiag[i] = 0.0;
+        const double g = gradients[i];
+        off[i] = 0.0;
         // A link from a node to itself adds as much to its node as it takes away.
-        if (g == 0.0 || selfLoop[i]) continue;
-        const int n1 = fromIndex[i];
-        const int n2 = toIndex[i];
-        const double q = flow[i];
+        if (g == 0.0 || loop[i]) continue;
+        const int n1 = from[i];
+        const int n2 = to[i];
+        const double q = flows[i];
         x[n1] -= q;
         x[n2] += q;
         const double a = 1.0 / g;
-        const double hg = headLoss[i] / g;
-        if (!fixed[n1] && !fixed[n2]) offDiag[i] = -a;
+        const double hg = loss[i] / g;
+        if (!fixed[n1] && !fixed[n2]) off[i] = -a;
         if (!fixed[n1]) {
             d[n1] += a;
             b[n1] += hg;
@@ -689,13 +695,13 @@ int GGASolver::findHeadChanges() {
     for (int i = 0; i < nodeCount; ++i) {
         // Every junction's own outflow counts in its balance, fixed or not: a pressure valve
         // reads the balance of the node it holds.
-        if (nodeKind[i] == Node::JUNCTION) x[i] -= outflow[i];
+        if (kind[i] == Node::JUNCTION) x[i] -= out[i];
         if (fixed[i]) {
             d[i] = 1.0;
             b[i] = h[i];
             continue;
         }
-        if (nodeKind[i] == Node::TANK) {
+        if (kind[i] == Node::TANK) {
             // A free tank always has a weight and a step (see setFixedGradeNodes); the test keeps
             // a division by zero out even so.
             if (theta > 0.0 && tstep > 0.0) {
@@ -704,9 +710,9 @@ int GGASolver::findHeadChanges() {
                 d[i] += s;
                 b[i] += (1.0 - theta) * tank->pastOutflow / theta + s * tank->pastHead;
             }
-        } else if (nodeKind[i] == Node::JUNCTION) {
-            d[i] += outflowGradient[i];
-            b[i] += h[i] * outflowGradient[i];
+        } else if (kind[i] == Node::JUNCTION) {
+            d[i] += outGradient[i];
+            b[i] += h[i] * outGradient[i];
         }
         b[i] += x[i];
     }

@@ -195,10 +195,12 @@ void GGASolver::gatherElements() {
     double* const out = outflow.data();
     double* const outGradient = outflowGradient.data();
     tanks.clear();
+    anyEmitter = false;
     for (int i = 0; i < nodeCount; ++i) {
         const Node* node = nodes[i];
         emitterAt[i] =
             kind[i] == Node::JUNCTION && static_cast<const Junction*>(node)->emitter != nullptr;
+        anyEmitter = anyEmitter || emitterAt[i];
         if (kind[i] == Node::TANK) tanks.push_back(i);
         fixed[i] = node->fixedGrade;
         h[i] = node->head;
@@ -562,6 +564,27 @@ void GGASolver::findNodeOutflows(double lamda) {
         std::fill(outflow.begin(), outflow.end(), 0.0);
         std::fill(outflowGradient.begin(), outflowGradient.end(), 0.0);
         findLeakageFlows(lamda);
+    }
+    // Without leakage, emitters or a demand model every junction draws its full demand: the
+    // same rules as below, in a loop that calls nothing.
+    if (!leaks && !anyEmitter && fixedDemands) {
+        for (int i = 0; i < nodeCount; ++i) {
+            const double xi = x[i];
+            outGradient[i] = 0.0;
+            if (kind[i] != Node::JUNCTION) {
+                out[i] = xi;
+                x[i] = 0.0;
+            } else if (fixed[i] && !held[i]) {
+                actual[i] = xi;
+                out[i] = 0.0 + xi;
+                x[i] = 0.0;
+            } else {
+                actual[i] = full[i];
+                out[i] = 0.0 + full[i];
+                x[i] = xi - full[i];
+            }
+        }
+        return;
     }
     for (int i = 0; i < nodeCount; ++i) {
         if (kind[i] != Node::JUNCTION) {

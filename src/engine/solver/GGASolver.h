@@ -102,6 +102,7 @@ private:
     Link* const* links = nullptr;
     bool hazenWilliams = false; // the network's head-loss model, for the pipes the tables serve
     bool fixedDemands = false;  // every junction draws its full demand whatever its pressure
+    bool anyEmitter = false;    // some junction has an emitter
     bool kindsGathered = false; // nodeKind and linkType hold the network of kindsRevision
     uint64_t kindsRevision = 0;
 

@@ -124,6 +124,7 @@ GGASolver::GGASolver(Network* nw, MatrixSolver* ms) : HydSolver(nw, ms) {
     openPipes.reserve(links);
     closedPipes.reserve(links);
     operatedLinks.reserve(links);
+    statusLinks.reserve(links);
     pressureValves.reserve(links);
     tanks.reserve(nodes);
     leakingLinks.reserve(links);
@@ -267,12 +268,20 @@ void GGASolver::gatherLossKinds() {
     openPipes.clear();
     closedPipes.clear();
     operatedLinks.clear();
+    statusLinks.clear();
     for (int i = 0; i < linkCount; ++i) {
         uint8_t newKind = LINK_OPERATION;
-        powerPump[i] = type[i] == Link::PUMP && links[i]->isConstHP() &&
-                       links[i]->status == Link::LINK_OPEN;
+        // Only valves have status rules of their own, and only a tank can shut a link off; a
+        // pipe or pump between two other nodes keeps its status, once a temporary closing is
+        // undone.
+        const bool valve = type[i] == Link::VALVE;
+        const int32_t status = valve ? Link::VALVE_ACTIVE : links[i]->status;
+        if (valve || status == Link::TEMP_CLOSED || nodeKind[fromIndex[i]] == Node::TANK ||
+            nodeKind[toIndex[i]] == Node::TANK)
+            statusLinks.push_back(i);
+        powerPump[i] =
+            type[i] == Link::PUMP && status == Link::LINK_OPEN && links[i]->isConstHP();
         if (type[i] == Link::PIPE) {
-            const int32_t status = links[i]->status;
             const bool closed = status == Link::LINK_CLOSED || status == Link::TEMP_CLOSED;
             newKind = closed ? static_cast<uint8_t>(CLOSED_PIPE) : openPipe;
             if (kind[i] != newKind) lossFlow[i] = std::numeric_limits<double>::quiet_NaN();
@@ -911,17 +920,15 @@ bool GGASolver::hasConverged() const {
 
 bool GGASolver::linksChangedStatus() {
     bool changed = false;
-    for (int i = 0; i < linkCount; ++i) {
+    // The links listed with the loss kinds: no other link can change its status here.
+    for (int i : statusLinks) {
         Link* link = links[i];
         const int n1 = fromIndex[i];
         const int n2 = toIndex[i];
         const int oldStatus = link->status;
-        // Only valves have status rules of their own, and only a tank can shut a link off; a
-        // pipe or pump between two other nodes keeps its status.
         const bool valve = linkType[i] == Link::VALVE;
         const bool tank1 = nodeKind[n1] == Node::TANK;
         const bool tank2 = nodeKind[n2] == Node::TANK;
-        if (!valve && !tank1 && !tank2 && oldStatus != Link::TEMP_CLOSED) continue;
         if (link->status == Link::TEMP_CLOSED) link->status = Link::LINK_OPEN;
         if (valve) link->updateStatus(link->flow, head[n1], head[n2]);
         if (link->status > Link::LINK_CLOSED && ((tank1 && nodes[n1]->isClosed(link->flow)) ||

@@ -157,6 +157,7 @@ private:
     std::vector<int32_t> openPipes;      // links of kind OPEN_HW_PIPE
     std::vector<int32_t> closedPipes;    // of kind CLOSED_PIPE
     std::vector<int32_t> operatedLinks;  // of kind LINK_OPERATION
+    std::vector<int32_t> statusLinks;    // valves, links to a tank and links closed for now
     std::vector<int32_t> pressureValves; // links that are PRVs or PSVs
     std::vector<int32_t> tanks;          // nodes that are tanks
     std::vector<int32_t> leakingLinks;   // links that can leak

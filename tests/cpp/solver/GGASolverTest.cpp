@@ -127,6 +127,29 @@ TEST_F(GGASolverTest, TwoParallelPipesShareTheFlow) {
     EXPECT_NEAR(j->head, 99.7411, 0.0005);
 }
 
+
+// The status check looks only at valves and at links to tanks, and at any link closed for now
+// however it came to be closed: a pipe between two junctions left closed for now by an edit
+// opens again and carries its share, whichever solve of the run it comes in.
+TEST_F(GGASolverTest, PipeClosedForNowBetweenJunctionsOpensAgain) {
+    Reservoir* r = tn.reservoir("R", 100.0);
+    Junction* j1 = tn.junction("J1", 0.0);
+    Junction* j2 = tn.junction("J2", 0.0, 448.831);
+    tn.pipe("P1", r, j1, 1000.0, 12.0, 100.0);
+    Pipe* p2 = tn.pipe("P2", j1, j2, 1000.0, 12.0, 100.0);
+    Pipe* p3 = tn.pipe("P3", j1, j2, 1000.0, 12.0, 100.0);
+    ASSERT_EQ(solveOnce(), 0);
+    ASSERT_NEAR(flowGpm(p3), 224.4155, 0.001);
+    for (Pipe* closed : {p3, p2}) {
+        closed->status = Link::TEMP_CLOSED;
+        int t = -1;
+        ASSERT_EQ(sim.solve(&t), 0) << closed->name;
+        EXPECT_EQ(closed->status, Link::LINK_OPEN) << closed->name;
+        // Reopened from the closed-link flow, the two halves agree to the accuracy test.
+        EXPECT_NEAR(flowGpm(p2), 224.4155, 0.02) << closed->name;
+        EXPECT_NEAR(flowGpm(p3), 224.4155, 0.02) << closed->name;
+    }
+}
 TEST_F(GGASolverTest, ConstantPowerPumpEnergy) {
     Reservoir* r = tn.reservoir("R", 0.0);
     Junction* j = tn.junction("J", 0.0, 448.831);

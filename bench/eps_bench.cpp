@@ -9,6 +9,8 @@
 //        eps_bench --compare OTHER folder [network]   this engine against another build of this
 //                                                     same program (an older engine), alternating
 //        eps_bench --dump FILE folder network         one run's answers, for --compare
+//        eps_bench --answers FILE FILE                two dumped answers side by side (say an
+//                                                     answer against one converged much further)
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -534,9 +536,27 @@ int compareMain(const std::string& other, const std::string& folder, const char*
     return 0;
 }
 
+// Two answers of one network, as --dump wrote them: the same time points and statuses, and how
+// far apart their heads and flows are.
+int answersMain(const char* first, const char* second) {
+    Answers a, b;
+    if (!readAnswers(first, a) || !readAnswers(second, b)) {
+        std::printf("an answer file could not be read\n");
+        return 1;
+    }
+    std::printf("| trials/step | time points | pump and valve statuses | largest head difference ft "
+                "| largest flow difference cfs |\n|---|---|---|---|---|\n");
+    std::printf("| %.2f / %.2f | %s | %s | %.1e | %.1e |\n",
+                a.trials * 1.0 / std::max(a.steps, 1), b.trials * 1.0 / std::max(b.steps, 1),
+                a.times == b.times ? "same" : "differ", a.statuses == b.statuses ? "same" : "differ",
+                largestDifference(a.heads, b.heads), largestDifference(a.flows, b.flows));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 4 && std::string(argv[1]) == "--answers") return answersMain(argv[2], argv[3]);
     if (argc >= 5 && std::string(argv[1]) == "--dump") {
         Answers a;
         try {

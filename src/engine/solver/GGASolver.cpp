@@ -89,6 +89,8 @@ GGASolver::GGASolver(Network* nw, MatrixSolver* ms) : HydSolver(nw, ms) {
     lossKind.assign(links, LINK_OPERATION);
     checkValve.assign(links, 0);
     powerPump.assign(links, 0);
+    linkStatus.assign(links, Link::LINK_CLOSED);
+    tankEnd.assign(links, 0);
     resistance.assign(links, 0.0);
     minorLoss.assign(links, 0.0);
     flow.assign(links, 0.0);
@@ -121,10 +123,10 @@ GGASolver::GGASolver(Network* nw, MatrixSolver* ms) : HydSolver(nw, ms) {
     valveEnds.reserve(nodes);
     heldNodes.reserve(nodes);
 
-    openPipes.reserve(links);
-    closedPipes.reserve(links);
-    operatedLinks.reserve(links);
-    statusLinks.reserve(links);
+    openPipes.size(links);
+    closedPipes.size(links);
+    operatedLinks.size(links);
+    statusLinks.size(links);
     pressureValves.reserve(links);
     tanks.reserve(nodes);
     leakingLinks.reserve(links);
@@ -178,6 +180,8 @@ void GGASolver::gatherElements() {
             fromIndex[i] = link->fromNode->index;
             toIndex[i] = link->toNode->index;
             selfLoop[i] = fromIndex[i] == toIndex[i];
+            tankEnd[i] =
+                nodeKind[fromIndex[i]] == Node::TANK || nodeKind[toIndex[i]] == Node::TANK;
         }
         nodeLinksGathered = false;
         kindsGathered = true;
@@ -213,6 +217,7 @@ void GGASolver::gatherElements() {
     }
 
     const uint8_t* const type = linkType.data();
+    int32_t* const status = linkStatus.data();
     uint8_t* const check = checkValve.data();
     double* const r = resistance.data();
     double* const m = minorLoss.data();
@@ -238,6 +243,7 @@ void GGASolver::gatherElements() {
             const int32_t valveType = static_cast<const Valve*>(link)->valveType;
             if (valveType == Valve::PRV || valveType == Valve::PSV) pressureValves.push_back(i);
         }
+        status[i] = link->status;
         q[i] = link->flow;
         loss[i] = link->headLoss;
         g[i] = link->headLossGradient;
@@ -263,36 +269,47 @@ void GGASolver::gatherNodeLinks() {
 
 void GGASolver::gatherLossKinds() {
     const uint8_t* const type = linkType.data();
+    const int32_t* const linkStatuses = linkStatus.data();
+    const uint8_t* const toTank = tankEnd.data();
     uint8_t* const kind = lossKind.data();
+    uint8_t* const halved = powerPump.data();
+    double* const lastLossFlow = lossFlow.data();
     const uint8_t openPipe = hazenWilliams ? OPEN_HW_PIPE : LINK_OPERATION;
-    openPipes.clear();
-    closedPipes.clear();
-    operatedLinks.clear();
-    statusLinks.clear();
+    // The lists are filled through cursors of their own: each list's length would otherwise go
+    // through memory from one link to the next.
+    int32_t* open = openPipes.fill();
+    int32_t* closed = closedPipes.fill();
+    int32_t* operated = operatedLinks.fill();
+    int32_t* checked = statusLinks.fill();
     for (int i = 0; i < linkCount; ++i) {
         uint8_t newKind = LINK_OPERATION;
         // Only valves have status rules of their own, and only a tank can shut a link off; a
         // pipe or pump between two other nodes keeps its status, once a temporary closing is
         // undone.
-        const bool valve = type[i] == Link::VALVE;
-        const int32_t status = valve ? Link::VALVE_ACTIVE : links[i]->status;
-        if (valve || status == Link::TEMP_CLOSED || nodeKind[fromIndex[i]] == Node::TANK ||
-            nodeKind[toIndex[i]] == Node::TANK)
-            statusLinks.push_back(i);
-        powerPump[i] =
-            type[i] == Link::PUMP && status == Link::LINK_OPEN && links[i]->isConstHP();
+        const int32_t status = linkStatuses[i];
+        if (type[i] == Link::VALVE || status == Link::TEMP_CLOSED || toTank[i]) *checked++ = i;
+        halved[i] = 0;
         if (type[i] == Link::PIPE) {
-            const bool closed = status == Link::LINK_CLOSED || status == Link::TEMP_CLOSED;
-            newKind = closed ? static_cast<uint8_t>(CLOSED_PIPE) : openPipe;
-            if (kind[i] != newKind) lossFlow[i] = std::numeric_limits<double>::quiet_NaN();
+            const bool shut = status == Link::LINK_CLOSED || status == Link::TEMP_CLOSED;
+            newKind = shut ? static_cast<uint8_t>(CLOSED_PIPE) : openPipe;
+            if (kind[i] != newKind) lastLossFlow[i] = std::numeric_limits<double>::quiet_NaN();
         }
         kind[i] = newKind;
         if (newKind == OPEN_HW_PIPE)
-            openPipes.push_back(i);
+            *open++ = i;
         else if (newKind == CLOSED_PIPE)
-            closedPipes.push_back(i);
+            *closed++ = i;
         else
-            operatedLinks.push_back(i);
+            *operated++ = i;
+    }
+    openPipes.endFill(open);
+    closedPipes.endFill(closed);
+    operatedLinks.endFill(operated);
+    statusLinks.endFill(checked);
+    // Pumps are few; asking each for its curve calls out of the loop above.
+    for (int i : operatedLinks) {
+        if (type[i] == Link::PUMP && linkStatuses[i] == Link::LINK_OPEN)
+            halved[i] = links[i]->isConstHP();
     }
 }
 
@@ -359,7 +376,10 @@ int GGASolver::solve(double timeStep, int& trials) {
             storeSolution();
             statusChanged = linksChangedStatus();
             if (!statusChanged) return SUCCESSFUL;
-            for (int i = 0; i < linkCount; ++i) flow[i] = links[i]->flow;
+            for (int i = 0; i < linkCount; ++i) {
+                flow[i] = links[i]->flow;
+                linkStatus[i] = links[i]->status;
+            }
             gatherLossKinds();
         }
         ++trials;

@@ -114,6 +114,8 @@ private:
     std::vector<uint8_t> lossKind;   // LossKind
     std::vector<uint8_t> checkValve; // 1 for a pipe with a check valve
     std::vector<uint8_t> powerPump;  // 1 for an open pump with a constant-power curve
+    std::vector<uint8_t> tankEnd;    // 1 for a link with a tank at an end
+    std::vector<int32_t> linkStatus; // its Link::LinkStatus when the solve or the status check began
     std::vector<double> resistance;  // of a pipe, as its head-loss model gives it
     std::vector<double> minorLoss;   // s^2/ft^5, a pipe's minor-loss factor
     std::vector<double> flow;        // cfs
@@ -154,10 +156,24 @@ private:
     std::vector<uint8_t> valveEnd;  // 1 for a node in valveEnds
     std::vector<int32_t> valveEnds; // end nodes of the valves being settled in this trial
 
-    std::vector<int32_t> openPipes;      // links of kind OPEN_HW_PIPE
-    std::vector<int32_t> closedPipes;    // of kind CLOSED_PIPE
-    std::vector<int32_t> operatedLinks;  // of kind LINK_OPERATION
-    std::vector<int32_t> statusLinks;    // valves, links to a tank and links closed for now
+    // A list of link indexes refilled in place: room for every link is made once, and a fill
+    // writes through a cursor the caller keeps, then ends where the cursor stopped.
+    class IndexList {
+    public:
+        void size(std::size_t room) { items.assign(room, 0); }
+        int32_t* fill() { return items.data(); }
+        void endFill(const int32_t* cursor) { count = static_cast<int32_t>(cursor - items.data()); }
+        const int32_t* begin() const { return items.data(); }
+        const int32_t* end() const { return items.data() + count; }
+
+    private:
+        std::vector<int32_t> items;
+        int32_t count = 0;
+    };
+    IndexList openPipes;                 // links of kind OPEN_HW_PIPE
+    IndexList closedPipes;               // of kind CLOSED_PIPE
+    IndexList operatedLinks;             // of kind LINK_OPERATION
+    IndexList statusLinks;               // valves, links to a tank and links closed for now
     std::vector<int32_t> pressureValves; // links that are PRVs or PSVs
     std::vector<int32_t> tanks;          // nodes that are tanks
     std::vector<int32_t> leakingLinks;   // links that can leak

@@ -358,6 +358,7 @@ int SparspakSolver::init(int nRows_, int nOffDiag_, const int* offDiagRow, const
         inverseDiag.assign(nRows_, 0.0);
         rhs.assign(nRows_, 0.0);
         temp.assign(nRows_, 0.0);
+        forward.assign(nRows_, 0.0);
         findUpdateLists();
     } catch (const std::bad_alloc&) {
         clear();
@@ -378,7 +379,9 @@ void SparspakSolver::clear() {
     for (auto* v : {&perm, &invp, &xlnz, &xnzsub, &nzsub, &offDiagPos, &rowOf, &rowStart,
                     &rowEntry, &rowColumn})
         std::vector<int32_t>().swap(*v);
-    for (auto* v : {&lnz, &diag, &inverseDiag, &rhs, &temp}) std::vector<double>().swap(*v);
+    std::vector<uint8_t>().swap(columnSums);
+    for (auto* v : {&lnz, &diag, &inverseDiag, &rhs, &temp, &forward})
+        std::vector<double>().swap(*v);
 }
 
 void SparspakSolver::reset() {
@@ -410,16 +413,14 @@ int SparspakSolver::solve(int, double* x) {
     const int32_t failed = factorise();
     if (failed >= 0) return perm[failed];
     factorised = true;
-    substitute();
-    for (int32_t r = 0; r < nRows; ++r) x[r] = rhs[invp[r]];
+    substituteBack(x);
     return -1;
 }
 
 int SparspakSolver::resolve(const double* rhsValues, double* x) {
     if (!factorised) return 0;
-    for (int32_t r = 0; r < nRows; ++r) rhs[invp[r]] = rhsValues[r];
-    substitute();
-    for (int32_t r = 0; r < nRows; ++r) x[r] = rhs[invp[r]];
+    substituteForward(rhsValues);
+    substituteBack(x);
     return 1;
 }
 
@@ -447,33 +448,46 @@ void SparspakSolver::findUpdateLists() {
             rowColumn[at] = c;
         }
     }
+    columnSums.assign(rowStart.size() - 1, 0);
+    for (int32_t k = 0; k < n; ++k)
+        for (int32_t u = rowStart[k]; u < rowStart[k + 1]; ++u)
+            if (rowEntry[u] + 1 < xlnz[rowColumn[u] + 1]) columnSums[k] = 1;
 }
 
 // Left-looking factorisation L D L' without square roots. Column k gathers, from every earlier
 // column j with an entry in row k, that column's entries below row k times l(k,j) d(j), then is
-// divided by its pivot d(k). The unit diagonal of L is implied; diag ends up holding D.
+// divided by its pivot d(k). The unit diagonal of L is implied; diag ends up holding D. Row k's
+// entries are those that the forward substitution needs for z(k), so it is done on the way, by
+// rows: z(k) takes its terms in column order, as a pass by columns would give them. The right-hand
+// side is left as it was, so that a failed solve changes nothing of it.
 int32_t SparspakSolver::factorise() {
     const int32_t n = nRows;
-    const int32_t* colStart = xlnz.data();
-    const int32_t* row = rowOf.data();
-    const int32_t* updateStart = rowStart.data();
-    const int32_t* entry = rowEntry.data();
-    const int32_t* column = rowColumn.data();
-    double* l = lnz.data();
-    double* d = diag.data();
-    double* dInverse = inverseDiag.data();
-    double* acc = temp.data();
+    const int32_t* const colStart = xlnz.data();
+    const int32_t* const row = rowOf.data();
+    const int32_t* const updateStart = rowStart.data();
+    const int32_t* const entry = rowEntry.data();
+    const int32_t* const column = rowColumn.data();
+    const uint8_t* const sums = columnSums.data();
+    double* const l = lnz.data();
+    double* const d = diag.data();
+    double* const dInverse = inverseDiag.data();
+    double* const acc = temp.data();
+    const double* const b = rhs.data();
+    double* const z = forward.data();
 
     for (int32_t k = 0; k < n; ++k) {
         double pivot = d[k];
+        double zk = b[k];
         for (int32_t u = updateStart[k]; u < updateStart[k + 1]; ++u) {
             const int32_t p = entry[u];
             const int32_t j = column[u];
             const double lkj = l[p];
             const double w = lkj * d[j];
             pivot -= w * lkj;
+            zk -= lkj * z[j];
             for (int32_t i = p + 1; i < colStart[j + 1]; ++i) acc[row[i]] += w * l[i];
         }
+        z[k] = zk;
 
         // A pivot that is not a positive finite number means the matrix is not positive
         // definite (or carries a NaN); one so small that its inverse overflows cannot be used
@@ -485,33 +499,51 @@ int32_t SparspakSolver::factorise() {
         }
         d[k] = pivot;
         dInverse[k] = inverse;
-        for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i) {
-            const int32_t r = row[i];
-            l[i] = (l[i] - acc[r]) * inverse;
-            acc[r] = 0.0;
+        // A column that took no products has nothing to subtract (l - 0 is l to the bit).
+        if (sums[k]) {
+            for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i) {
+                const int32_t r = row[i];
+                l[i] = (l[i] - acc[r]) * inverse;
+                acc[r] = 0.0;
+            }
+        } else {
+            for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i) l[i] *= inverse;
         }
     }
     return -1;
 }
 
-void SparspakSolver::substitute() {
+void SparspakSolver::substituteForward(const double* values) {
     const int32_t n = nRows;
-    const int32_t* colStart = xlnz.data();
-    const int32_t* row = rowOf.data();
-    const double* l = lnz.data();
-    const double* dInverse = inverseDiag.data();
-    double* b = rhs.data();
-
-    // Forward: L z = b, then y = z / D.
+    const int32_t* const updateStart = rowStart.data();
+    const int32_t* const entry = rowEntry.data();
+    const int32_t* const column = rowColumn.data();
+    const int32_t* const node = perm.data();
+    const double* const l = lnz.data();
+    double* const z = forward.data();
     for (int32_t k = 0; k < n; ++k) {
-        const double z = b[k];
-        for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i) b[row[i]] -= l[i] * z;
-        b[k] = z * dInverse[k];
+        double zk = values[node[k]];
+        for (int32_t u = updateStart[k]; u < updateStart[k + 1]; ++u)
+            zk -= l[entry[u]] * z[column[u]];
+        z[k] = zk;
     }
-    // Backward: L' x = y.
+}
+
+// y = z / D, then L' x = y from the last row up, each solution value written where the next
+// rows read it and to its node.
+void SparspakSolver::substituteBack(double* x) {
+    const int32_t n = nRows;
+    const int32_t* const colStart = xlnz.data();
+    const int32_t* const row = rowOf.data();
+    const int32_t* const node = perm.data();
+    const double* const l = lnz.data();
+    const double* const dInverse = inverseDiag.data();
+    const double* const z = forward.data();
+    double* const b = rhs.data();
     for (int32_t k = n - 1; k >= 0; --k) {
-        double s = b[k];
+        double s = z[k] * dInverse[k];
         for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i) s -= l[i] * b[row[i]];
         b[k] = s;
+        x[node[k]] = s;
     }
 }

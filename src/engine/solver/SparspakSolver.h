@@ -67,11 +67,15 @@ public:
     const std::vector<int32_t>& eliminationOrder() const { return perm; }
 
 private:
-    // Factorisation L D L' in place; returns -1, or the position whose pivot failed.
+    // Factorisation L D L' in place, with the forward substitution L z = rhs into forward;
+    // returns -1, or the position whose pivot failed.
     int32_t factorise();
     void findUpdateLists();
-    // Forward then backward substitution with the factor, in place in rhs.
-    void substitute();
+    // Forward substitution L z = values (by node) into forward, the factor being that of the
+    // last successful solve.
+    void substituteForward(const double* values);
+    // Backward substitution L' x = z / D from forward into rhs and into x by node.
+    void substituteBack(double* x);
     void clear();
 
     bool initialised = false;
@@ -100,10 +104,14 @@ private:
     std::vector<int32_t> rowStart;
     std::vector<int32_t> rowEntry;
     std::vector<int32_t> rowColumn;
+    // Whether any entry of a column takes products of earlier columns' entries; the others are
+    // only divided by their pivot.
+    std::vector<uint8_t> columnSums;
 
     std::vector<double> lnz;  // below-diagonal coefficients, overwritten by the unit factor L
     std::vector<double> diag; // diagonal by position, overwritten by the pivots D
     std::vector<double> inverseDiag; // 1 / D
     std::vector<double> rhs;  // right-hand side by position, overwritten by the solution
     std::vector<double> temp; // update accumulator of the column being factorised
+    std::vector<double> forward; // z of the forward substitution, by position
 };

@@ -492,8 +492,11 @@ int32_t SparspakSolver::factorise() {
         // A pivot that is not a positive finite number means the matrix is not positive
         // definite (or carries a NaN); one so small that its inverse overflows cannot be used
         // either. The accumulator is cleared for the next fill.
+        // The three tests are joined into one branch: a positive pivot has a positive inverse,
+        // so each is usable exactly when it is at most the largest finite number.
         const double inverse = 1.0 / pivot;
-        if (!(pivot > 0.0) || std::isinf(pivot) || std::isinf(inverse)) {
+        constexpr double largest = std::numeric_limits<double>::max();
+        if (!((pivot > 0.0) & (pivot <= largest) & (inverse <= largest))) {
             std::fill(temp.begin(), temp.end(), 0.0);
             return k;
         }

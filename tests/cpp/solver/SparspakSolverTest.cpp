@@ -338,6 +338,52 @@ TEST(SparspakSolver, UnusablePivotReportsItsNodeAndTheNextFillRecovers) {
     }
 }
 
+// Where usable pivots end: a pivot must be positive and finite, and so must its inverse. A row
+// without links is its own pivot, so each value is met exactly as given; a usable one gives
+// x = b / pivot, computed as b times the inverse, and is kept as D.
+TEST(SparspakSolver, PivotIsUsableExactlyWhenItAndItsInverseArePositiveAndFinite) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double largest = std::numeric_limits<double>::max();
+    struct Case {
+        double pivot;
+        bool usable;
+    };
+    const Case cases[] = {
+        {1.0, true},
+        {largest, true},
+        {1e-300, true},
+        {5.6e-309, true},  // 1 / 5.6e-309 = 1.786e308, still finite
+        {5.5e-309, false}, // 1 / 5.5e-309 = 1.818e308 overflows
+        {std::numeric_limits<double>::denorm_min(), false},
+        {0.0, false},
+        {-0.0, false},
+        {-1e-300, false},
+        {-largest, false},
+        {inf, false},
+        {-inf, false},
+        {nan, false},
+    };
+    Graph g;
+    g.nodes = 3;
+    g.link(0, 1); // row 2 stands alone
+    auto solver = initialised(g);
+    for (const auto& c : cases) {
+        solver->reset();
+        solver->addToOffDiag(0, -1.0);
+        solver->setDiag(0, 2.0);
+        solver->setDiag(1, 2.0);
+        solver->setDiag(2, c.pivot);
+        for (int r = 0; r < 3; ++r) solver->setRhs(r, 3.0);
+        std::vector<double> x(3, 0.0);
+        EXPECT_EQ(solver->solve(3, x.data()), c.usable ? -1 : 2) << c.pivot;
+        if (!c.usable) continue;
+        EXPECT_EQ(x[2], 3.0 * (1.0 / c.pivot)) << c.pivot;
+        EXPECT_EQ(solver->getDiag(2), c.pivot) << c.pivot;
+        EXPECT_DOUBLE_EQ(x[0], 3.0) << c.pivot; // 2 x0 - x1 = 3 and 2 x1 - x0 = 3
+    }
+}
+
 // A second right-hand side is solved on the factor of the last solve that succeeded, and only on
 // that: a failed factorisation or a new fill leaves nothing to solve again with.
 TEST(SparspakSolver, ResolveUsesTheFactorOfTheLastSuccessfulSolveOnly) {

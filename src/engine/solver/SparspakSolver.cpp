@@ -376,10 +376,11 @@ void SparspakSolver::clear() {
     nRows = 0;
     nOffDiag = 0;
     nnzL = 0;
-    for (auto* v : {&perm, &invp, &xlnz, &xnzsub, &nzsub, &offDiagPos, &rowOf, &rowStart,
-                    &rowEntry, &rowColumn})
+    for (auto* v : {&perm, &invp, &xlnz, &xnzsub, &nzsub, &offDiagPos, &rowOf, &rowStart, &rowEntry,
+                    &rowColumn})
         std::vector<int32_t>().swap(*v);
     std::vector<uint8_t>().swap(columnSums);
+    std::vector<uint8_t>().swap(chained);
     for (auto* v : {&lnz, &diag, &inverseDiag, &rhs, &temp, &forward})
         std::vector<double>().swap(*v);
 }
@@ -452,6 +453,10 @@ void SparspakSolver::findUpdateLists() {
     for (int32_t k = 0; k < n; ++k)
         for (int32_t u = rowStart[k]; u < rowStart[k + 1]; ++u)
             if (rowEntry[u] + 1 < xlnz[rowColumn[u] + 1]) columnSums[k] = 1;
+    chained.assign(rowStart.size(), 0); // and one past the last row, never chained
+    for (int32_t k = 1; k < n; ++k)
+        if (rowStart[k + 1] > rowStart[k] && rowColumn[rowStart[k + 1] - 1] == k - 1)
+            chained[k] = 1;
 }
 
 // Left-looking factorisation L D L' without square roots. Column k gathers, from every earlier
@@ -460,6 +465,11 @@ void SparspakSolver::findUpdateLists() {
 // entries are those that the forward substitution needs for z(k), so it is done on the way, by
 // rows: z(k) takes its terms in column order, as a pass by columns would give them. The right-hand
 // side is left as it was, so that a failed solve changes nothing of it.
+// Most columns are updated by the column just before them (the ordering eliminates along chains
+// of nodes), so the way from one pivot through its division to the next pivot is what the pass
+// waits on: that column's first entry, pivot and z are handed on in registers, not through a
+// store and a load. Every sum still takes its terms in column order, so the factor is the same to
+// the bit.
 int32_t SparspakSolver::factorise() {
     const int32_t n = nRows;
     const int32_t* const colStart = xlnz.data();
@@ -474,11 +484,15 @@ int32_t SparspakSolver::factorise() {
     double* const acc = temp.data();
     const double* const b = rhs.data();
     double* const z = forward.data();
-
+    const uint8_t* const fromPrevious = chained.data();
+    double previousFirst = 0.0;
+    double previousPivot = 0.0;
+    double previousZ = 0.0;
     for (int32_t k = 0; k < n; ++k) {
         double pivot = d[k];
         double zk = b[k];
-        for (int32_t u = updateStart[k]; u < updateStart[k + 1]; ++u) {
+        const int32_t chain = fromPrevious[k];
+        for (int32_t u = updateStart[k]; u < updateStart[k + 1] - chain; ++u) {
             const int32_t p = entry[u];
             const int32_t j = column[u];
             const double lkj = l[p];
@@ -487,13 +501,20 @@ int32_t SparspakSolver::factorise() {
             zk -= lkj * z[j];
             for (int32_t i = p + 1; i < colStart[j + 1]; ++i) acc[row[i]] += w * l[i];
         }
+        if (chain) {
+            const double lkj = previousFirst;
+            const double w = lkj * previousPivot;
+            pivot -= w * lkj;
+            zk -= lkj * previousZ;
+            for (int32_t i = colStart[k - 1] + 1; i < colStart[k]; ++i) acc[row[i]] += w * l[i];
+        }
         z[k] = zk;
 
         // A pivot that is not a positive finite number means the matrix is not positive
         // definite (or carries a NaN); one so small that its inverse overflows cannot be used
-        // either. The accumulator is cleared for the next fill.
-        // The three tests are joined into one branch: a positive pivot has a positive inverse,
-        // so each is usable exactly when it is at most the largest finite number.
+        // either. A positive pivot has a positive inverse, so both are usable exactly when they
+        // are at most the largest finite number: one branch for the three tests. The accumulator
+        // is cleared for the next fill.
         const double inverse = 1.0 / pivot;
         constexpr double largest = std::numeric_limits<double>::max();
         if (!((pivot > 0.0) & (pivot <= largest) & (inverse <= largest))) {
@@ -502,20 +523,33 @@ int32_t SparspakSolver::factorise() {
         }
         d[k] = pivot;
         dInverse[k] = inverse;
+        previousPivot = pivot;
+        previousZ = zk;
+        const int32_t first = colStart[k];
+        const int32_t last = colStart[k + 1];
+        if (first == last) continue;
         // A column that took no products has nothing to subtract (l - 0 is l to the bit).
         if (sums[k]) {
-            for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i) {
+            const int32_t r0 = row[first];
+            previousFirst = (l[first] - acc[r0]) * inverse;
+            l[first] = previousFirst;
+            acc[r0] = 0.0;
+            for (int32_t i = first + 1; i < last; ++i) {
                 const int32_t r = row[i];
                 l[i] = (l[i] - acc[r]) * inverse;
                 acc[r] = 0.0;
             }
         } else {
-            for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i) l[i] *= inverse;
+            previousFirst = l[first] * inverse;
+            l[first] = previousFirst;
+            for (int32_t i = first + 1; i < last; ++i) l[i] *= inverse;
         }
     }
     return -1;
 }
 
+// z(k) = b(k) - sum of l(k,j) z(j) over row k's entries in column order; z(k - 1), often the
+// last term, is taken from a register.
 void SparspakSolver::substituteForward(const double* values) {
     const int32_t n = nRows;
     const int32_t* const updateStart = rowStart.data();
@@ -523,17 +557,22 @@ void SparspakSolver::substituteForward(const double* values) {
     const int32_t* const column = rowColumn.data();
     const int32_t* const node = perm.data();
     const double* const l = lnz.data();
+    const uint8_t* const fromPrevious = chained.data();
     double* const z = forward.data();
+    double previousZ = 0.0;
     for (int32_t k = 0; k < n; ++k) {
         double zk = values[node[k]];
-        for (int32_t u = updateStart[k]; u < updateStart[k + 1]; ++u)
-            zk -= l[entry[u]] * z[column[u]];
+        const int32_t chain = fromPrevious[k];
+        const int32_t end = updateStart[k + 1] - chain;
+        for (int32_t u = updateStart[k]; u < end; ++u) zk -= l[entry[u]] * z[column[u]];
+        if (chain) zk -= l[entry[end]] * previousZ;
         z[k] = zk;
+        previousZ = zk;
     }
 }
 
 // y = z / D, then L' x = y from the last row up, each solution value written where the next
-// rows read it and to its node.
+// rows read it and to its node; x(k + 1), often the first term, is taken from a register.
 void SparspakSolver::substituteBack(double* x) {
     const int32_t n = nRows;
     const int32_t* const colStart = xlnz.data();
@@ -542,11 +581,16 @@ void SparspakSolver::substituteBack(double* x) {
     const double* const l = lnz.data();
     const double* const dInverse = inverseDiag.data();
     const double* const z = forward.data();
+    const uint8_t* const fromNext = chained.data() + 1;
     double* const b = rhs.data();
+    double nextX = 0.0;
     for (int32_t k = n - 1; k >= 0; --k) {
         double s = z[k] * dInverse[k];
-        for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i) s -= l[i] * b[row[i]];
+        int32_t i = colStart[k];
+        if (fromNext[k]) s -= l[i++] * nextX;
+        for (; i < colStart[k + 1]; ++i) s -= l[i] * b[row[i]];
         b[k] = s;
         x[node[k]] = s;
+        nextX = s;
     }
 }

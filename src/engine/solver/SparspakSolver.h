@@ -107,11 +107,15 @@ private:
     // Whether any entry of a column takes products of earlier columns' entries; the others are
     // only divided by their pivot.
     std::vector<uint8_t> columnSums;
+    // Whether row k's last update comes from column k - 1 (whose first entry it then is), for
+    // every row and one past the last: the factorisation and the substitutions hand values from
+    // one row to the next in registers.
+    std::vector<uint8_t> chained;
 
     std::vector<double> lnz;  // below-diagonal coefficients, overwritten by the unit factor L
     std::vector<double> diag; // diagonal by position, overwritten by the pivots D
     std::vector<double> inverseDiag; // 1 / D
-    std::vector<double> rhs;  // right-hand side by position, overwritten by the solution
-    std::vector<double> temp; // update accumulator of the column being factorised
-    std::vector<double> forward; // z of the forward substitution, by position
+    std::vector<double> rhs;         // right-hand side by position, overwritten by the solution
+    std::vector<double> temp;        // update accumulator of the column being factorised
+    std::vector<double> forward;     // z of the forward substitution, by position
 };

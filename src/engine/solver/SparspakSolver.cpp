@@ -12,6 +12,11 @@
 
 namespace {
 
+// Up to this many rows and factor entries the structure counts as small: the passes' fixed
+// pattern of branches is learnt by branch prediction, and the factor stays in the caches.
+constexpr int32_t SMALL_ROWS = 16384;
+constexpr int32_t SMALL_ENTRIES = 65536;
+
 // The node graph of the matrix: each row's distinct neighbours in ascending order, with no
 // entry of a row to itself.
 struct Adjacency {
@@ -420,7 +425,10 @@ int SparspakSolver::solve(int, double* x) {
 
 int SparspakSolver::resolve(const double* rhsValues, double* x) {
     if (!factorised) return 0;
-    substituteForward(rhsValues);
+    if (nRows > SMALL_ROWS || nnzL > SMALL_ENTRIES)
+        substituteForwardByColumns(rhsValues);
+    else
+        substituteForwardByRows(rhsValues);
     substituteBack(x);
     return 1;
 }
@@ -453,7 +461,10 @@ void SparspakSolver::findUpdateLists() {
     for (int32_t k = 0; k < n; ++k)
         for (int32_t u = rowStart[k]; u < rowStart[k + 1]; ++u)
             if (rowEntry[u] + 1 < xlnz[rowColumn[u] + 1]) columnSums[k] = 1;
+    // On a large structure the flags' pattern is too long for branch prediction to learn, and
+    // missed branches would cost more than the registers save: none is chained there.
     chained.assign(rowStart.size(), 0); // and one past the last row, never chained
+    if (n > SMALL_ROWS || nnzL > SMALL_ENTRIES) return;
     for (int32_t k = 1; k < n; ++k)
         if (rowStart[k + 1] > rowStart[k] && rowColumn[rowStart[k + 1] - 1] == k - 1)
             chained[k] = 1;
@@ -549,8 +560,9 @@ int32_t SparspakSolver::factorise() {
 }
 
 // z(k) = b(k) - sum of l(k,j) z(j) over row k's entries in column order; z(k - 1), often the
-// last term, is taken from a register.
-void SparspakSolver::substituteForward(const double* values) {
+// last term, is taken from a register. Reads the factor by rows, which a small factor, held in
+// the caches, allows.
+void SparspakSolver::substituteForwardByRows(const double* values) {
     const int32_t n = nRows;
     const int32_t* const updateStart = rowStart.data();
     const int32_t* const entry = rowEntry.data();
@@ -568,6 +580,28 @@ void SparspakSolver::substituteForward(const double* values) {
         if (chain) zk -= l[entry[end]] * previousZ;
         z[k] = zk;
         previousZ = zk;
+    }
+}
+
+// L z = b by columns, as the factor is stored: each z(k), once its row has all its terms, is taken
+// off the rows below it in column k, so that every row gets its terms in column order. The term
+// of column k in row k + 1, often the last that row gets, stays in a register.
+void SparspakSolver::substituteForwardByColumns(const double* values) {
+    const int32_t n = nRows;
+    const int32_t* const colStart = xlnz.data();
+    const int32_t* const row = rowOf.data();
+    const int32_t* const node = perm.data();
+    const uint8_t* const toNext = chained.data() + 1;
+    const double* const l = lnz.data();
+    double* const z = forward.data();
+    for (int32_t k = 0; k < n; ++k) z[k] = values[node[k]];
+    double next = 0.0;
+    for (int32_t k = 0; k < n; ++k) {
+        const double zk = k > 0 && toNext[k - 1] ? next : z[k];
+        z[k] = zk;
+        int32_t i = colStart[k];
+        if (toNext[k]) next = z[k + 1] - l[i++] * zk;
+        for (; i < colStart[k + 1]; ++i) z[row[i]] -= l[i] * zk;
     }
 }
 

@@ -72,8 +72,9 @@ private:
     int32_t factorise();
     void findUpdateLists();
     // Forward substitution L z = values (by node) into forward, the factor being that of the
-    // last successful solve.
-    void substituteForward(const double* values);
+    // last successful solve, by rows or by columns; the same to the bit.
+    void substituteForwardByRows(const double* values);
+    void substituteForwardByColumns(const double* values);
     // Backward substitution L' x = z / D from forward into rhs and into x by node.
     void substituteBack(double* x);
     void clear();

@@ -448,6 +448,39 @@ long plainMinimumDegreeFill(const Graph& g) {
     return nnz;
 }
 
+// A second right-hand side solved on the factor gives, to the bit, what a solve of the same
+// matrix with that right-hand side gives: both substitutions take every term in the same order.
+// The large structure (more rows than the solver keeps its register hand-over and row-wise
+// forward pass for) goes through the column-wise forward pass instead.
+TEST(SparspakSolver, ResolveGivesTheSolveOfItsRightHandSideToTheBit) {
+    const Graph cases[] = {loopedNetwork(400, 60, 11), grid(30, 30), loopedNetwork(20000, 3000, 5)};
+    for (const Graph& g : cases) {
+        auto solver = initialised(g);
+        std::mt19937 rng(3);
+        std::uniform_real_distribution<double> value(0.1, 10.0);
+        std::vector<double> diagonal(g.nodes, 0.5), offDiagonal(g.links()), first(g.nodes),
+            second(g.nodes);
+        for (int k = 0; k < g.links(); ++k) {
+            offDiagonal[k] = -value(rng);
+            diagonal[g.from[k]] -= offDiagonal[k];
+            diagonal[g.to[k]] -= offDiagonal[k];
+        }
+        for (int r = 0; r < g.nodes; ++r) {
+            first[r] = value(rng) - 5.0;
+            second[r] = value(rng) - 5.0;
+        }
+        std::vector<double> again(g.nodes), direct(g.nodes);
+        solver->setCoefficients(g.nodes, g.links(), diagonal.data(), offDiagonal.data(),
+                                first.data());
+        ASSERT_EQ(solver->solve(g.nodes, again.data()), -1) << g.nodes << " nodes";
+        ASSERT_EQ(solver->resolve(second.data(), again.data()), 1) << g.nodes << " nodes";
+        solver->setCoefficients(g.nodes, g.links(), diagonal.data(), offDiagonal.data(),
+                                second.data());
+        ASSERT_EQ(solver->solve(g.nodes, direct.data()), -1) << g.nodes << " nodes";
+        EXPECT_EQ(again, direct) << g.nodes << " nodes";
+    }
+}
+
 // Known fill of any minimum degree order: none on a tree, one chord per elimination on a cycle;
 // on grids and looped networks about that of plain minimum degree.
 TEST(SparspakSolver, OrderingKeepsFillSmall) {

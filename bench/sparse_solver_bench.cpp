@@ -76,6 +76,26 @@ double seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+// Seconds per call of f: the median of 15 rounds of at least 20 ms (and 3 calls) each, so that
+// a round slowed by other jobs on a shared machine does not move the figure.
+template <class F> double medianCallTime(F f) {
+    using clock = std::chrono::steady_clock;
+    std::vector<double> rounds;
+    for (int round = 0; round < 15; ++round) {
+        int calls = 0;
+        const auto start = clock::now();
+        double elapsed = 0.0;
+        while (elapsed < 0.02 || calls < 3) {
+            f();
+            ++calls;
+            elapsed = seconds(clock::now() - start);
+        }
+        rounds.push_back(elapsed / calls);
+    }
+    std::sort(rounds.begin(), rounds.end());
+    return rounds[rounds.size() / 2];
+}
+
 void run(const Graph& g, bool withYardstick) {
     using clock = std::chrono::steady_clock;
 
@@ -88,7 +108,7 @@ void run(const Graph& g, bool withYardstick) {
         return;
     }
 
-    // One trial as the hydraulic solver does it: reset, add every link and node, solve.
+    // One trial filled coefficient by coefficient: reset, add every link and node, solve.
     std::mt19937 rng(1);
     std::uniform_real_distribution<double> value(0.1, 10.0);
     std::vector<double> conductance(g.links());
@@ -114,29 +134,40 @@ void run(const Graph& g, bool withYardstick) {
         std::printf("%-14s factorisation failed\n", g.name.c_str());
         return;
     }
-    int repeats = 0;
-    const auto t1 = clock::now();
-    double elapsed = 0.0;
-    while (elapsed < 0.5 || repeats < 5) {
-        trial();
-        ++repeats;
-        elapsed = seconds(clock::now() - t1);
+    // The same trial as the hydraulic solver fills it, all coefficients in one call, and a
+    // second right-hand side solved on the factor.
+    std::vector<double> diagonal(g.nodes, 0.01), offDiagonal(g.links()), rhs(g.nodes, 1.0);
+    for (int k = 0; k < g.links(); ++k) {
+        offDiagonal[k] = -conductance[k];
+        if (g.from[k] != g.to[k]) {
+            diagonal[g.from[k]] += conductance[k];
+            diagonal[g.to[k]] += conductance[k];
+        }
     }
-    const double trialTime = elapsed / repeats;
+    std::vector<double> rhs2(g.nodes);
+    for (double& b : rhs2) b = value(rng);
+    auto bulkTrial = [&]() {
+        solver.setCoefficients(g.nodes, g.links(), diagonal.data(), offDiagonal.data(), rhs.data());
+        return solver.solve(g.nodes, x.data());
+    };
+    const double trialTime = medianCallTime(trial);
+    const double bulkTime = medianCallTime(bulkTrial);
+    const double resolveTime =
+        medianCallTime([&]() { return solver.resolve(rhs2.data(), x.data()); });
 
     const long yardstick = withYardstick ? plainMinimumDegreeFill(g) : -1;
-    std::printf("%-14s %8d %8d %10d %8.2f %10ld %10.2f %12.1f\n", g.name.c_str(), g.nodes,
-                g.links(), solver.factorNonzeros(),
+    std::printf("%-14s %8d %8d %10d %8.2f %10ld %10.2f %12.1f %12.1f %12.1f\n", g.name.c_str(),
+                g.nodes, g.links(), solver.factorNonzeros(),
                 static_cast<double>(solver.factorNonzeros()) / std::max(1, g.links()), yardstick,
-                initTime * 1e3, trialTime * 1e6);
+                initTime * 1e3, trialTime * 1e6, bulkTime * 1e6, resolveTime * 1e6);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : "../shared/networks";
-    std::printf("%-14s %8s %8s %10s %8s %10s %10s %12s\n", "network", "nodes", "links", "nnz(L)",
-                "L/links", "plain MD", "init ms", "trial us");
+    std::printf("%-14s %8s %8s %10s %8s %10s %10s %12s %12s %12s\n", "network", "nodes", "links",
+                "nnz(L)", "L/links", "plain MD", "init ms", "trial us", "bulk us", "resolve us");
     for (const char* file : {"hanoi.inp", "anytown.inp", "bwsn1.inp", "modena.inp", "c-town.inp",
                              "l-town.inp", "richmond.inp", "ky4.inp"}) {
         Graph g;

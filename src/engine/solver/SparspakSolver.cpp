@@ -425,10 +425,11 @@ int SparspakSolver::solve(int, double* x) {
 
 int SparspakSolver::resolve(const double* rhsValues, double* x) {
     if (!factorised) return 0;
-    if (nRows > SMALL_ROWS || nnzL > SMALL_ENTRIES)
-        substituteForwardByColumns(rhsValues);
-    else
-        substituteForwardByRows(rhsValues);
+    if (nRows > SMALL_ROWS || nnzL > SMALL_ENTRIES) {
+        substituteByColumns(rhsValues, x);
+        return 1;
+    }
+    substituteForward(rhsValues);
     substituteBack(x);
     return 1;
 }
@@ -561,8 +562,8 @@ int32_t SparspakSolver::factorise() {
 
 // z(k) = b(k) - sum of l(k,j) z(j) over row k's entries in column order; z(k - 1), often the
 // last term, is taken from a register. Reads the factor by rows, which a small factor, held in
-// the caches, allows.
-void SparspakSolver::substituteForwardByRows(const double* values) {
+// the caches, allows; a large one goes by columns (substituteByColumns).
+void SparspakSolver::substituteForward(const double* values) {
     const int32_t n = nRows;
     const int32_t* const updateStart = rowStart.data();
     const int32_t* const entry = rowEntry.data();
@@ -583,26 +584,30 @@ void SparspakSolver::substituteForwardByRows(const double* values) {
     }
 }
 
-// L z = b by columns, as the factor is stored: each z(k), once its row has all its terms, is taken
-// off the rows below it in column k, so that every row gets its terms in column order. The term
-// of column k in row k + 1, often the last that row gets, stays in a register.
-void SparspakSolver::substituteForwardByColumns(const double* values) {
+// Both substitutions by columns, as the factor is stored, in place in rhs: forward, each z(k) is
+// taken off the rows below it in column k once its row has all its terms, then y(k) = z(k) / D;
+// backward, each x(k) gathers the rows below it. Every sum takes its terms in the same order as
+// the passes by rows, so the answer is the same to the bit.
+void SparspakSolver::substituteByColumns(const double* values, double* x) {
     const int32_t n = nRows;
     const int32_t* const colStart = xlnz.data();
     const int32_t* const row = rowOf.data();
-    const int32_t* const node = perm.data();
-    const uint8_t* const toNext = chained.data() + 1;
+    const int32_t* const position = invp.data();
     const double* const l = lnz.data();
-    double* const z = forward.data();
-    for (int32_t k = 0; k < n; ++k) z[k] = values[node[k]];
-    double next = 0.0;
+    const double* const dInverse = inverseDiag.data();
+    double* const b = rhs.data();
+    for (int32_t r = 0; r < n; ++r) b[position[r]] = values[r];
     for (int32_t k = 0; k < n; ++k) {
-        const double zk = k > 0 && toNext[k - 1] ? next : z[k];
-        z[k] = zk;
-        int32_t i = colStart[k];
-        if (toNext[k]) next = z[k + 1] - l[i++] * zk;
-        for (; i < colStart[k + 1]; ++i) z[row[i]] -= l[i] * zk;
+        const double z = b[k];
+        for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i) b[row[i]] -= l[i] * z;
+        b[k] = z * dInverse[k];
     }
+    for (int32_t k = n - 1; k >= 0; --k) {
+        double s = b[k];
+        for (int32_t i = colStart[k]; i < colStart[k + 1]; ++i) s -= l[i] * b[row[i]];
+        b[k] = s;
+    }
+    for (int32_t r = 0; r < n; ++r) x[r] = b[position[r]];
 }
 
 // y = z / D, then L' x = y from the last row up, each solution value written where the next

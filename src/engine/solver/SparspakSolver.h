@@ -72,9 +72,11 @@ private:
     int32_t factorise();
     void findUpdateLists();
     // Forward substitution L z = values (by node) into forward, the factor being that of the
-    // last successful solve, by rows or by columns; the same to the bit.
-    void substituteForwardByRows(const double* values);
-    void substituteForwardByColumns(const double* values);
+    // last successful solve.
+    void substituteForward(const double* values);
+    // Both substitutions of values (by node) into rhs and x, by columns: for a large factor,
+    // which reading by rows would take out of the caches.
+    void substituteByColumns(const double* values, double* x);
     // Backward substitution L' x = z / D from forward into rhs and into x by node.
     void substituteBack(double* x);
     void clear();

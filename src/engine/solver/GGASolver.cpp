@@ -531,7 +531,9 @@ double GGASolver::evaluateTrial(double lamda) {
             headErrorSum += err * err;
         }
     } else {
-        for (int i : pressureValves) {
+        // Not only an active pressure valve: a valve or pump on a flat stretch of its curve has
+        // no gradient either. Only a link whose loss comes from its own operation can have none.
+        for (int i : operatedLinks) {
             const int n1 = from[i];
             const int n2 = to[i];
             if (g[i] == 0.0) loss[i] = (lamda * dh[n1] + h[n1]) - (lamda * dh[n2] + h[n2]);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "Curve.h"
 #include "Emitter.h"
 #include "EpsResultStore.h"
 #include "Errors.h"
@@ -292,6 +293,24 @@ TEST_F(GGASolverTest, NodeHeldOnlyByALoopStopsTheRunAsIllConditioned) {
     int tstep = -1;
     sim.advance(&tstep);
     EXPECT_EQ(tstep, 0) << "a halted run takes no further step";
+}
+
+// A general-purpose valve on a flat stretch of its curve has no gradient, like an active
+// pressure valve, and takes the head difference its nodes leave it. Its only node downstream
+// has no other link, so the very first trial stops the run; the head loss left on the valve is
+// still the difference of the heads left on its two nodes, not the curve's 5 ft.
+TEST_F(GGASolverTest, ValveWithNoGradientTakesItsHeadDifferenceWhenTheFirstTrialFails) {
+    ASSERT_TRUE(tn.net.addElement(Element::CURVE, Curve::HEADLOSS, "FLAT"));
+    Curve* flat = tn.net.curve(0);
+    flat->x = {0.0, 1000.0};
+    flat->y = {5.0, 5.0};
+    Reservoir* r = tn.reservoir("R", 100.0);
+    Junction* j = tn.junction("J", 0.0, 10.0);
+    Valve* gpv = tn.valve("G", r, j, Valve::GPV, 12.0, 0.0);
+    EXPECT_THROW(solveOnce(), SystemError);
+    ASSERT_NE(tn.log().find("ill-conditioned at node J"), std::string::npos);
+    ASSERT_GT(std::fabs(r->head - j->head - 5.0), 1.0) << "the two figures must differ";
+    EXPECT_DOUBLE_EQ(gpv->headLoss, r->head - j->head);
 }
 
 // ---------------------------------------------------------------------------------------------

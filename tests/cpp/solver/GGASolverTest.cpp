@@ -117,6 +117,29 @@ TEST_F(GGASolverTest, SolverSizedForOtherCountsRefusesToSolve) {
     }
 }
 
+// A link's end moved between two solves of one open simulator, as an edit moves it (the network
+// is told its structure changed): the next solve follows the new ends. In series the two pipes
+// lose 2 x 0.9345 ft; moved to start at the reservoir, P2 alone loses 0.9345 ft and P1 carries
+// nothing.
+TEST_F(GGASolverTest, LinkEndMovedBetweenSolvesIsFollowed) {
+    Reservoir* r = tn.reservoir("R", 100.0);
+    Junction* j1 = tn.junction("J1", 0.0);
+    Junction* j2 = tn.junction("J2", 0.0, 448.831);
+    Pipe* p1 = tn.pipe("P1", r, j1, 1000.0, 12.0, 100.0);
+    Pipe* p2 = tn.pipe("P2", j1, j2, 1000.0, 12.0, 100.0);
+    ASSERT_EQ(solveOnce(), 0);
+    ASSERT_NEAR(j2->head, 98.131, 0.001);
+    j1->removeLink(p2);
+    p2->fromNode = r;
+    r->addLink(p2);
+    tn.net.structureChanged();
+    int t = -1;
+    ASSERT_EQ(sim.solve(&t), 0);
+    EXPECT_NEAR(j2->head, 99.0655, 0.0005);
+    EXPECT_NEAR(flowGpm(p2), 448.831, 1e-6);
+    EXPECT_NEAR(flowGpm(p1), 0.0, 1e-3);
+}
+
 TEST_F(GGASolverTest, TwoParallelPipesShareTheFlow) {
     Reservoir* r = tn.reservoir("R", 100.0);
     Junction* j = tn.junction("J", 0.0, 448.831);

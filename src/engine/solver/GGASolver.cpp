@@ -123,10 +123,10 @@ GGASolver::GGASolver(Network* nw, MatrixSolver* ms) : HydSolver(nw, ms) {
     valveEnds.reserve(nodes);
     heldNodes.reserve(nodes);
 
-    openPipes.size(links);
-    closedPipes.size(links);
-    operatedLinks.size(links);
-    statusLinks.size(links);
+    openPipes.makeRoom(links);
+    closedPipes.makeRoom(links);
+    operatedLinks.makeRoom(links);
+    statusLinks.makeRoom(links);
     pressureValves.reserve(links);
     tanks.reserve(nodes);
     leakingLinks.reserve(links);
@@ -578,6 +578,23 @@ double GGASolver::evaluateTrial(double lamda) {
 }
 
 void GGASolver::findNodeOutflows(double lamda) {
+    // Leakage is shared out to the junctions at the ends of each leaking link first.
+    const bool leaks = network->leakageModel != nullptr;
+    if (leaks) {
+        std::fill(outflow.begin(), outflow.end(), 0.0);
+        std::fill(outflowGradient.begin(), outflowGradient.end(), 0.0);
+        findLeakageFlows(lamda);
+    }
+    // Without leakage, emitters or a demand model every junction draws its full demand, in a
+    // loop that calls nothing.
+    if (!leaks && !anyEmitter && fixedDemands)
+        findJunctionOutflows<true>(lamda);
+    else
+        findJunctionOutflows<false>(lamda);
+}
+
+template <bool fullDemandsOnly>
+void GGASolver::findJunctionOutflows(double lamda) {
     double* const x = xQ.data();
     double* const out = outflow.data();
     double* const outGradient = outflowGradient.data();
@@ -589,34 +606,7 @@ void GGASolver::findNodeOutflows(double lamda) {
     const uint8_t* const emitterAt = hasEmitter.data();
     const uint8_t* const fixed = fixedGrade.data();
     const uint8_t* const held = valveHeld.data();
-    // Leakage is shared out to the junctions at the ends of each leaking link first.
-    const bool leaks = network->leakageModel != nullptr;
-    if (leaks) {
-        std::fill(outflow.begin(), outflow.end(), 0.0);
-        std::fill(outflowGradient.begin(), outflowGradient.end(), 0.0);
-        findLeakageFlows(lamda);
-    }
-    // Without leakage, emitters or a demand model every junction draws its full demand: the
-    // same rules as below, in a loop that calls nothing.
-    if (!leaks && !anyEmitter && fixedDemands) {
-        for (int i = 0; i < nodeCount; ++i) {
-            const double xi = x[i];
-            outGradient[i] = 0.0;
-            if (kind[i] != Node::JUNCTION) {
-                out[i] = xi;
-                x[i] = 0.0;
-            } else if (fixed[i] && !held[i]) {
-                actual[i] = xi;
-                out[i] = 0.0 + xi;
-                x[i] = 0.0;
-            } else {
-                actual[i] = full[i];
-                out[i] = 0.0 + full[i];
-                x[i] = xi - full[i];
-            }
-        }
-        return;
-    }
+    const bool leaks = !fullDemandsOnly && network->leakageModel != nullptr;
     for (int i = 0; i < nodeCount; ++i) {
         if (kind[i] != Node::JUNCTION) {
             out[i] = x[i];
@@ -629,7 +619,7 @@ void GGASolver::findNodeOutflows(double lamda) {
         double og = leaks ? outGradient[i] : 0.0;
         double xi = x[i];
         const double hi = lamda * dh[i] + h[i];
-        if (emitterAt[i]) {
+        if (!fullDemandsOnly && emitterAt[i]) {
             double g = 0.0;
             const double qe = nodes[i]->findEmitterFlow(hi, g);
             o += qe;
@@ -642,7 +632,7 @@ void GGASolver::findNodeOutflows(double lamda) {
             actual[i] = xi;
             o += xi;
             xi = 0.0;
-        } else if (fixedDemands) {
+        } else if (fullDemandsOnly || fixedDemands) {
             actual[i] = full[i];
             o += full[i];
             xi -= full[i];

@@ -72,6 +72,9 @@ private:
     template <bool withErrors> double evaluateTrial(double lamda);
     // Outflows, actual demands and the imbalance left at every junction at step lamda.
     void findNodeOutflows(double lamda);
+    // The junctions' part of it; with fullDemandsOnly, for a network whose junctions only draw
+    // their full demands (no leakage, emitters or demand model).
+    template <bool fullDemandsOnly> void findJunctionOutflows(double lamda);
     // An open Hazen-Williams pipe's head loss and gradient at flow q.
     [[gnu::always_inline]] void findPipeHeadLoss(int i, double q);
     void findLeakageFlows(double lamda);
@@ -160,7 +163,7 @@ private:
     // writes through a cursor the caller keeps, then ends where the cursor stopped.
     class IndexList {
     public:
-        void size(std::size_t room) { items.assign(room, 0); }
+        void makeRoom(std::size_t room) { items.assign(room, 0); }
         int32_t* fill() { return items.data(); }
         void endFill(const int32_t* cursor) { count = static_cast<int32_t>(cursor - items.data()); }
         const int32_t* begin() const { return items.data(); }

@@ -184,6 +184,7 @@ void GGASolver::gatherElements() {
                 nodeKind[fromIndex[i]] == Node::TANK || nodeKind[toIndex[i]] == Node::TANK;
         }
         nodeLinksGathered = false;
+        lossKindsListed = false;
         kindsGathered = true;
         kindsRevision = network->revision();
     }
@@ -226,14 +227,16 @@ void GGASolver::gatherElements() {
     double* const g = gradient.data();
     pressureValves.clear();
     leakingLinks.clear();
+    bool statusMoved = false;
     for (int i = 0; i < linkCount; ++i) {
         const Link* link = links[i];
         if (type[i] == Link::PIPE) {
             const Pipe* pipe = static_cast<const Pipe*>(link);
             // A head loss found in the tables stands only while its pipe and its result stay.
-            if (r[i] != pipe->resistance || m[i] != pipe->lossFactor ||
-                check[i] != pipe->hasCheckValve || loss[i] != link->headLoss ||
-                g[i] != link->headLossGradient)
+            // The tests are joined without branching: they almost never fail.
+            if ((r[i] != pipe->resistance) | (m[i] != pipe->lossFactor) |
+                (check[i] != pipe->hasCheckValve) | (loss[i] != link->headLoss) |
+                (g[i] != link->headLossGradient))
                 lossFlow[i] = std::numeric_limits<double>::quiet_NaN();
             check[i] = pipe->hasCheckValve;
             r[i] = pipe->resistance;
@@ -243,12 +246,19 @@ void GGASolver::gatherElements() {
             const int32_t valveType = static_cast<const Valve*>(link)->valveType;
             if (valveType == Valve::PRV || valveType == Valve::PSV) pressureValves.push_back(i);
         }
+        statusMoved |= status[i] != link->status;
         status[i] = link->status;
         q[i] = link->flow;
         loss[i] = link->headLoss;
         g[i] = link->headLossGradient;
     }
-    gatherLossKinds();
+    trialStep = -1.0;
+    // Most time points find every link in the status the last solve left it in; the kinds and
+    // their lists then stand, and only the pumps' curves are asked again.
+    if (statusMoved || !lossKindsListed || lossKindsHW != hazenWilliams)
+        gatherLossKinds();
+    else
+        findPowerPumps();
 }
 
 void GGASolver::gatherNodeLinks() {
@@ -306,10 +316,20 @@ void GGASolver::gatherLossKinds() {
     closedPipes.endFill(closed);
     operatedLinks.endFill(operated);
     statusLinks.endFill(checked);
-    // Pumps are few; asking each for its curve calls out of the loop above.
+    lossKindsListed = true;
+    lossKindsHW = hazenWilliams;
+    findPowerPumps();
+}
+
+void GGASolver::findPowerPumps() {
+    // Pumps are few; asking each for its curve calls out of the loop over all links. A curve
+    // may be edited between solves, so it is asked at every one.
+    const uint8_t* const type = linkType.data();
+    const int32_t* const linkStatuses = linkStatus.data();
+    uint8_t* const halved = powerPump.data();
     for (int i : operatedLinks) {
-        if (type[i] == Link::PUMP && linkStatuses[i] == Link::LINK_OPEN)
-            halved[i] = links[i]->isConstHP();
+        halved[i] = type[i] == Link::PUMP && linkStatuses[i] == Link::LINK_OPEN &&
+                    links[i]->isConstHP();
     }
 }
 
@@ -380,6 +400,7 @@ int GGASolver::solve(double timeStep, int& trials) {
                 flow[i] = links[i]->flow;
                 linkStatus[i] = links[i]->status;
             }
+            trialStep = -1.0;
             gatherLossKinds();
         }
         ++trials;
@@ -479,6 +500,7 @@ double GGASolver::evaluateTrial(double lamda) {
     const double* const q0 = flow.data();
     const double* const change = dQ.data();
     double* const trial = trialFlow.data();
+    trialStep = lamda;
     double largestChange = 0.0;
     int32_t largestChangeLink = linkCount > 0 ? 0 : -1;
     double flowChangeSum = 0.0;
@@ -541,43 +563,30 @@ double GGASolver::evaluateTrial(double lamda) {
     }
 
     // Nodes: outflows at the trial heads and what remains unbalanced.
-    findNodeOutflows(lamda);
-    if constexpr (!withErrors) return 0.0;
-
-    double largestFlowError = 0.0;
-    int32_t largestFlowErrorNode = -1;
-    double largestHeldError = 0.0;
-    double flowErrorSum = 0.0;
-    const uint8_t* const held = valveHeld.data();
-    // Every node but a junction was left with no imbalance.
-    for (int i = 0; i < nodeCount; ++i) {
-        const double xi = x[i];
-        const double absXi = std::fabs(xi);
-        flowErrorSum += xi * xi;
-        if (held[i] && absXi > largestHeldError) largestHeldError = absXi;
-        if (absXi > largestFlowError) {
-            largestFlowError = absXi;
-            largestFlowErrorNode = i;
-        }
+    if constexpr (!withErrors) {
+        findNodeOutflows(lamda);
+        return 0.0;
     }
+    NodeErrors nodeErrors;
+    findNodeOutflows(lamda, &nodeErrors);
 
     maxFlowChange = largestChange;
     maxFlowChangeLink = largestChangeLink;
     maxHeadError = largestHeadError;
     maxHeadErrorLink = largestHeadErrorLink;
-    maxFlowError = largestFlowError;
-    maxFlowErrorNode = largestFlowErrorNode;
-    maxHeldFlowError = largestHeldError;
+    maxFlowError = nodeErrors.largest;
+    maxFlowErrorNode = nodeErrors.largestNode;
+    maxHeldFlowError = nodeErrors.largestHeld;
     if (linkCount == 0)
         flowChangeRatio = 0.0;
     else
         flowChangeRatio = flowSum > 0.0 ? flowChangeSum / flowSum : flowChangeSum;
     const double linkTerm = linkCount > 0 ? headErrorSum / linkCount : 0.0;
-    const double nodeTerm = nodeCount > 0 ? flowErrorSum / nodeCount : 0.0;
+    const double nodeTerm = nodeCount > 0 ? nodeErrors.squareSum / nodeCount : 0.0;
     return std::sqrt(linkTerm + nodeTerm);
 }
 
-void GGASolver::findNodeOutflows(double lamda) {
+void GGASolver::findNodeOutflows(double lamda, NodeErrors* errors) {
     // Leakage is shared out to the junctions at the ends of each leaking link first.
     const bool leaks = network->leakageModel != nullptr;
     if (leaks) {
@@ -587,14 +596,21 @@ void GGASolver::findNodeOutflows(double lamda) {
     }
     // Without leakage, emitters or a demand model every junction draws its full demand, in a
     // loop that calls nothing.
-    if (!leaks && !anyEmitter && fixedDemands)
-        findJunctionOutflows<true>(lamda);
-    else
-        findJunctionOutflows<false>(lamda);
+    const bool fullDemandsOnly = !leaks && !anyEmitter && fixedDemands;
+    if (errors == nullptr) {
+        if (fullDemandsOnly)
+            findJunctionOutflows<true, false>(lamda, nullptr);
+        else
+            findJunctionOutflows<false, false>(lamda, nullptr);
+    } else if (fullDemandsOnly) {
+        findJunctionOutflows<true, true>(lamda, errors);
+    } else {
+        findJunctionOutflows<false, true>(lamda, errors);
+    }
 }
 
-template <bool fullDemandsOnly>
-void GGASolver::findJunctionOutflows(double lamda) {
+template <bool fullDemandsOnly, bool withErrors>
+void GGASolver::findJunctionOutflows(double lamda, NodeErrors* errors) {
     double* const x = xQ.data();
     double* const out = outflow.data();
     double* const outGradient = outflowGradient.data();
@@ -607,6 +623,12 @@ void GGASolver::findJunctionOutflows(double lamda) {
     const uint8_t* const fixed = fixedGrade.data();
     const uint8_t* const held = valveHeld.data();
     const bool leaks = !fullDemandsOnly && network->leakageModel != nullptr;
+    // The figures are kept in locals: a store into a table could otherwise be taken to change
+    // them. Every node but a junction is left with no imbalance, so only junctions count.
+    double largest = 0.0;
+    int32_t largestNode = -1;
+    double largestHeld = 0.0;
+    double squareSum = 0.0;
     for (int i = 0; i < nodeCount; ++i) {
         if (kind[i] != Node::JUNCTION) {
             out[i] = x[i];
@@ -651,7 +673,17 @@ void GGASolver::findJunctionOutflows(double lamda) {
         out[i] = o;
         outGradient[i] = og;
         x[i] = xi;
+        if constexpr (withErrors) {
+            const double absXi = std::fabs(xi);
+            squareSum += xi * xi;
+            if (held[i] && absXi > largestHeld) largestHeld = absXi;
+            if (absXi > largest) {
+                largest = absXi;
+                largestNode = i;
+            }
+        }
     }
+    if constexpr (withErrors) *errors = {largest, largestNode, largestHeld, squareSum};
 }
 
 void GGASolver::findLeakageFlows(double lamda) {
@@ -921,6 +953,11 @@ double GGASolver::findStepSize() {
 
 void GGASolver::updateSolution(double lamda) {
     for (int i = 0; i < nodeCount; ++i) head[i] += lamda * dH[i];
+    // The last evaluation, at the step taken, worked out these very flows, to the bit.
+    if (trialStep == lamda) {
+        flow.swap(trialFlow);
+        return;
+    }
     for (int i = 0; i < linkCount; ++i) flow[i] += lamda * dQ[i];
 }
 

@@ -63,6 +63,8 @@ private:
     void gatherElements();
     // The head-loss kinds of every link, from its present status, and the lists of each kind.
     void gatherLossKinds();
+    // Marks the open pumps with a constant-power curve, whose flow changes are kept in bounds.
+    void findPowerPumps();
     // Writes the tables' heads, flows, head losses, outflows and demands back to the elements.
     void storeSolution();
     void setFixedGradeNodes();
@@ -70,11 +72,21 @@ private:
     // The trial flows at step lamda, their head losses and the nodes' outflows; with errors,
     // the error norm and the figures of the convergence test too (otherwise 0).
     template <bool withErrors> double evaluateTrial(double lamda);
-    // Outflows, actual demands and the imbalance left at every junction at step lamda.
-    void findNodeOutflows(double lamda);
+    // The imbalances left at the nodes: the largest (and its node, -1 when none is left), the
+    // largest at a node a valve holds, and the sum of their squares.
+    struct NodeErrors {
+        double largest = 0.0;
+        int32_t largestNode = -1;
+        double largestHeld = 0.0;
+        double squareSum = 0.0;
+    };
+    // Outflows, actual demands and the imbalance left at every junction at step lamda; the
+    // imbalances' figures too when asked for.
+    void findNodeOutflows(double lamda, NodeErrors* errors = nullptr);
     // The junctions' part of it; with fullDemandsOnly, for a network whose junctions only draw
     // their full demands (no leakage, emitters or demand model).
-    template <bool fullDemandsOnly> void findJunctionOutflows(double lamda);
+    template <bool fullDemandsOnly, bool withErrors>
+    void findJunctionOutflows(double lamda, NodeErrors* errors);
     // An open Hazen-Williams pipe's head loss and gradient at flow q.
     [[gnu::always_inline]] void findPipeHeadLoss(int i, double q);
     void findLeakageFlows(double lamda);
@@ -108,6 +120,10 @@ private:
     bool anyEmitter = false;    // some junction has an emitter
     bool kindsGathered = false; // nodeKind and linkType hold the network of kindsRevision
     uint64_t kindsRevision = 0;
+    // The loss kinds and their lists were found from the statuses in linkStatus, under the
+    // head-loss model of lossKindsHW, after the last gathering of the kinds.
+    bool lossKindsListed = false;
+    bool lossKindsHW = false;
 
     // Per link
     std::vector<int32_t> fromIndex;  // element index of its start node
@@ -133,6 +149,7 @@ private:
     // found; NaN when they must be found again (a new pipe, resistance, status or result).
     std::vector<double> lossFlow;
     std::vector<double> trialFlow; // cfs, the flow an evaluation finds the head loss at
+    double trialStep = -1.0;       // the step of those flows: flow + trialStep * dQ
     std::vector<double> offDiag; // matrix coefficient of the link's entry
     // cfs; the flow an active pressure valve carries in the equation of its other node
     std::vector<double> valveFlow;

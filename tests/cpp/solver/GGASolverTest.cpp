@@ -174,6 +174,39 @@ TEST_F(GGASolverTest, PipeClosedForNowBetweenJunctionsOpensAgain) {
         EXPECT_NEAR(flowGpm(p3), 224.4155, 0.02) << closed->name;
     }
 }
+// A constant-power pump's flow falls at most by half a trial. When its curve is edited between
+// two solves of one run into one that cannot lift the water (40 ft against 50 ft), the pump
+// stops at once; a decrease still held to halves would not settle within the trials allowed.
+TEST_F(GGASolverTest, PumpCurveEditedBetweenSolvesIsFollowed) {
+    Reservoir* low = tn.reservoir("LOW", 100.0);
+    Reservoir* high = tn.reservoir("HIGH", 150.0);
+    Junction* j = tn.junction("J", 0.0);
+    Pump* pump = tn.pump("PU", low, j, 10.0);
+    tn.pipe("P", j, high, 1000.0, 12.0, 100.0);
+    ASSERT_EQ(solveOnce(), 0);
+    // 10 hp give 8.814 * 10 / Q ft: the flow at which that lift is the 50 ft plus the pipe's loss.
+    double lo = 0.1;
+    double hi = 10.0;
+    for (int k = 0; k < 100; ++k) {
+        const double q = 0.5 * (lo + hi);
+        (88.14 / q - 50.0 > hazenWilliams(q, 1000.0, 1.0, 100.0) ? lo : hi) = q;
+    }
+    ASSERT_NEAR(pump->flow, lo, 1e-4);
+
+    EXPECT_TRUE(tn.net.addElement(Element::CURVE, Curve::PUMP, "C"));
+    Curve* curve = tn.net.findCurve("C");
+    curve->x = {0.0, 1000.0};
+    curve->y = {40.0, 20.0};
+    pump->pumpCurve.horsePower = 0.0;
+    pump->pumpCurve.curve = curve;
+    ASSERT_EQ(pump->pumpCurve.setupCurve(&tn.net), 0);
+    ASSERT_EQ(pump->pumpCurve.type, PumpCurve::CUSTOM);
+    int t = -1;
+    ASSERT_EQ(sim.solve(&t), 0);
+    EXPECT_NEAR(pump->flow, 0.0, 1e-3);
+    EXPECT_NEAR(j->head, 150.0, 1e-3);
+}
+
 TEST_F(GGASolverTest, ConstantPowerPumpEnergy) {
     Reservoir* r = tn.reservoir("R", 0.0);
     Junction* j = tn.junction("J", 0.0, 448.831);

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define GGA_PIPES_BY_FOURS 1
+#endif
 
 #include "Control.h"
 #include "DemandModel.h"
@@ -484,6 +490,111 @@ inline void GGASolver::findPipeHeadLoss(int i, double q) {
     gradient[i] = g;
 }
 
+void GGASolver::findOpenPipeHeadLosses(const double* q) {
+#ifdef GGA_PIPES_BY_FOURS
+    static const bool byFours = __builtin_cpu_supports("avx2");
+    if (byFours) {
+        findOpenPipeHeadLossesByFours(q);
+        return;
+    }
+#endif
+    for (int i : openPipes) findPipeHeadLoss(i, q[i]);
+}
+
+#ifdef GGA_PIPES_BY_FOURS
+namespace {
+
+// c0 + e c1 in every lane, the pairs of terms of the series.
+__attribute__((target("avx2"))) inline __m256d termPair(__m256d e, double c0, double c1) {
+    return _mm256_add_pd(_mm256_set1_pd(c0), _mm256_mul_pd(e, _mm256_set1_pd(c1)));
+}
+
+} // namespace
+
+// Four neighbouring pipes at a time, each lane doing what findPipeHeadLoss does, operation for
+// operation (no fused multiply-add), so that the results are the same to the bit. A group of four
+// that is not four neighbouring links, has a check valve, or has a flow out of the series' reach
+// goes through findPipeHeadLoss one pipe at a time.
+__attribute__((target("avx2"))) void GGASolver::findOpenPipeHeadLossesByFours(const double* q) {
+    const int32_t* const pipes = openPipes.begin();
+    const int count = static_cast<int>(openPipes.end() - pipes);
+    double* const lastFlow = lossFlow.data();
+    const double* const inverse = frictionInverse.data();
+    const double* const knownPower = frictionPower.data();
+    const double* const r = resistance.data();
+    const double* const m = minorLoss.data();
+    const uint8_t* const check = checkValve.data();
+    double* const loss = headLoss.data();
+    double* const g = gradient.data();
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d reach = _mm256_set1_pd(SERIES_RANGE);
+    const __m256d minGradient = _mm256_set1_pd(MIN_GRADIENT);
+    const __m256d exponent = _mm256_set1_pd(HW_EXPONENT);
+    const __m256d two = _mm256_set1_pd(2.0);
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+        const int i = pipes[k];
+        uint32_t checks = 0;
+        std::memcpy(&checks, check + i, sizeof checks);
+        if (pipes[k + 3] != i + 3 || checks != 0) {
+            for (int j = k; j < k + 4; ++j) findPipeHeadLoss(pipes[j], q[pipes[j]]);
+            continue;
+        }
+        const __m256d flows = _mm256_loadu_pd(q + i);
+        const int known =
+            _mm256_movemask_pd(_mm256_cmp_pd(flows, _mm256_loadu_pd(lastFlow + i), _CMP_EQ_OQ));
+        if (known == 0xF) continue;
+        const __m256d a = _mm256_andnot_pd(sign, flows);
+        const __m256d e = _mm256_sub_pd(_mm256_mul_pd(a, _mm256_loadu_pd(inverse + i)), one);
+        const int near =
+            _mm256_movemask_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, e), reach, _CMP_LE_OQ));
+        if ((near | known) != 0xF) {
+            for (int j = k; j < k + 4; ++j) findPipeHeadLoss(pipes[j], q[pipes[j]]);
+            continue;
+        }
+        const __m256d e2 = _mm256_mul_pd(e, e);
+        const __m256d e4 = _mm256_mul_pd(e2, e2);
+        const __m256d terms0to3 = _mm256_add_pd(termPair(e, 1.0, SERIES_1),
+                                                _mm256_mul_pd(e2, termPair(e, SERIES_2, SERIES_3)));
+        const __m256d terms4to7 = _mm256_add_pd(termPair(e, SERIES_4, SERIES_5),
+                                                _mm256_mul_pd(e2, termPair(e, SERIES_6, SERIES_7)));
+        const __m256d terms8to10 = _mm256_add_pd(termPair(e, SERIES_8, SERIES_9),
+                                                 _mm256_mul_pd(e2, _mm256_set1_pd(SERIES_10)));
+        const __m256d power = _mm256_mul_pd(
+            _mm256_loadu_pd(knownPower + i),
+            _mm256_add_pd(_mm256_add_pd(terms0to3, _mm256_mul_pd(e4, terms4to7)),
+                          _mm256_mul_pd(_mm256_mul_pd(e4, e4), terms8to10)));
+        const __m256d rPower = _mm256_mul_pd(_mm256_loadu_pd(r + i), power);
+        __m256d slope = _mm256_mul_pd(exponent, rPower);
+        const __m256d flat = _mm256_cmp_pd(slope, minGradient, _CMP_LT_OQ);
+        slope = _mm256_blendv_pd(slope, minGradient, flat);
+        __m256d h = _mm256_blendv_pd(_mm256_mul_pd(rPower, a), _mm256_mul_pd(a, minGradient), flat);
+        const __m256d mi = _mm256_loadu_pd(m + i);
+        const __m256d minor = _mm256_cmp_pd(mi, zero, _CMP_GT_OQ);
+        h = _mm256_blendv_pd(h, _mm256_add_pd(h, _mm256_mul_pd(_mm256_mul_pd(mi, a), a)), minor);
+        slope = _mm256_blendv_pd(
+            slope, _mm256_add_pd(slope, _mm256_mul_pd(_mm256_mul_pd(two, mi), a)), minor);
+        h = _mm256_or_pd(_mm256_andnot_pd(sign, h), _mm256_and_pd(sign, flows));
+        if (known == 0) {
+            _mm256_storeu_pd(lastFlow + i, flows);
+            _mm256_storeu_pd(loss + i, h);
+            _mm256_storeu_pd(g + i, slope);
+        } else {
+            // Only the lanes whose flow moved are written, as findPipeHeadLoss leaves the others.
+            const __m256i bits = _mm256_set_epi64x(8, 4, 2, 1);
+            const __m256i lanes = _mm256_cmpeq_epi64(
+                _mm256_and_si256(_mm256_set1_epi64x(known), bits), _mm256_setzero_si256());
+            _mm256_maskstore_pd(lastFlow + i, lanes, flows);
+            _mm256_maskstore_pd(loss + i, lanes, h);
+            _mm256_maskstore_pd(g + i, lanes, slope);
+        }
+    }
+    for (; k < count; ++k) findPipeHeadLoss(pipes[k], q[pipes[k]]);
+}
+#endif
+
 double GGASolver::findErrorNorm(double lamda) { return evaluateTrial<true>(lamda); }
 
 template <bool withErrors>
@@ -523,7 +634,7 @@ double GGASolver::evaluateTrial(double lamda) {
     }
 
     // Head losses at the trial flows, kind by kind; each link's depends on its own flow alone.
-    for (int i : openPipes) findPipeHeadLoss(i, trial[i]);
+    findOpenPipeHeadLosses(trial);
     for (int i : closedPipes) HeadLossModel::closedLinkHeadLoss(trial[i], headLoss[i], gradient[i]);
     for (int i : operatedLinks) {
         Link* link = links[i];

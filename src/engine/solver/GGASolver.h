@@ -89,6 +89,10 @@ private:
     void findJunctionOutflows(double lamda, NodeErrors* errors);
     // An open Hazen-Williams pipe's head loss and gradient at flow q.
     [[gnu::always_inline]] void findPipeHeadLoss(int i, double q);
+    // Every open Hazen-Williams pipe's, at the flows q (indexed by link); four pipes at a time
+    // where the processor can, with the same operations in the same order.
+    void findOpenPipeHeadLosses(const double* q);
+    void findOpenPipeHeadLossesByFours(const double* q);
     void findLeakageFlows(double lamda);
     // Returns -1 when solved, otherwise the row at which the factorisation failed.
     int findHeadChanges();

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "Curve.h"
 #include "Emitter.h"
 #include "EpsResultStore.h"
 #include "Errors.h"
 #include "GGASolver.h"
+#include "HeadLossModel.h"
 #include "HydraulicSimulator.h"
 #include "TinyNetwork.h"
 
@@ -68,6 +70,69 @@ TEST_F(GGASolverTest, HeadLossFollowsTheFormulaWhateverTheFlowMovedBy) {
         const double expected = hazenWilliams(p->flow, 1000.0, 1.0, 100.0);
         EXPECT_NEAR(p->headLoss, expected, 1e-14 * expected) << "demand times " << factor;
         EXPECT_NEAR(p->flow, baseDemand * factor, 1e-12 * baseDemand) << factor;
+    }
+}
+
+// The open pipes' head losses are worked out four neighbouring pipes at a time where the
+// processor allows, and one at a time otherwise: a chain of pipes whose groups hold a minor loss,
+// a reversed pipe, a dead end that carries next to nothing, a check valve and a remainder must
+// each follow the law of its own pipe at every demand, moved a little or a lot.
+TEST_F(GGASolverTest, EveryPipeOfAChainFollowsItsOwnHeadLossLaw) {
+    Reservoir* r = tn.reservoir("R", 200.0);
+    std::vector<Junction*> j;
+    const double demands[] = {120.0, 80.0, 200.0, 60.0, 150.0, 40.0, 90.0, 30.0}; // gpm
+    for (int k = 0; k < 8; ++k)
+        j.push_back(tn.junction("J" + std::to_string(k + 1), 0.0, demands[k]));
+    Junction* deadEnd = tn.junction("D", 0.0, 1e-6);
+    std::vector<Pipe*> p;
+    // Four plain pipes (one with a minor loss, one drawn against its flow), then a group with a
+    // dead end and a check valve, then one left over.
+    p.push_back(tn.pipe("P1", r, j[0], 1000.0, 12.0, 100.0));
+    p.push_back(tn.pipe("P2", j[0], j[1], 800.0, 10.0, 110.0));
+    p.back()->lossCoeff = 5.0;
+    p.push_back(tn.pipe("P3", j[2], j[1], 700.0, 8.0, 100.0));
+    p.push_back(tn.pipe("P4", j[2], j[3], 600.0, 8.0, 130.0));
+    p.push_back(tn.pipe("P5", j[3], j[4], 900.0, 6.0, 100.0));
+    p.push_back(tn.pipe("P6", j[1], deadEnd, 500.0, 6.0, 120.0));
+    p.push_back(tn.pipe("P7", j[4], j[5], 400.0, 6.0, 90.0));
+    p.back()->hasCheckValve = true;
+    p.push_back(tn.pipe("P8", j[5], j[6], 300.0, 4.0, 100.0));
+    p.push_back(tn.pipe("P9", j[6], j[7], 200.0, 4.0, 100.0));
+    ASSERT_EQ(solveOnce(), 0);
+    ASSERT_LT(p[2]->flow, 0.0);
+    ASSERT_GT(p[1]->lossFactor, 0.0);
+    const double floor = HeadLossModel::MIN_GRADIENT;
+    std::vector<double> base; // cfs, as loading converted them
+    for (const Junction* junction : j) base.push_back(junction->demands.front().baseDemand);
+    const double deadEndBase = deadEnd->demands.front().baseDemand;
+    for (double factor : {1.0, 1.0001, 1.004, 1.03, 1.0499, 1.2, 0.97, 0.5, 1e-3, 1.0}) {
+        for (int k = 0; k < 8; ++k) j[k]->demands.front().baseDemand = base[k] * factor;
+        deadEnd->demands.front().baseDemand = deadEndBase * factor;
+        int t = -1;
+        ASSERT_EQ(sim.solve(&t), 0) << factor;
+        for (const Pipe* pipe : p) {
+            const double a = std::fabs(pipe->flow);
+            double loss = pipe->resistance * std::pow(a, 1.852);
+            double slope = 1.852 * pipe->resistance * std::pow(a, 0.852);
+            if (slope < floor) {
+                slope = floor;
+                loss = a * floor;
+            }
+            loss += pipe->lossFactor * a * a;
+            slope += 2.0 * pipe->lossFactor * a;
+            double expected = std::copysign(loss, pipe->flow);
+            if (pipe->hasCheckValve) {
+                // The check valve's smooth penalty against reverse flow.
+                const double x = 1e8 * pipe->flow;
+                const double root = std::sqrt(x * x + 1e-6);
+                expected += (x - root) * 0.5;
+                slope += 1e8 * (1.0 - x / root) * 0.5;
+            }
+            EXPECT_NEAR(pipe->headLoss, expected, 1e-13 * std::fabs(expected) + 1e-300)
+                << pipe->name << " at demands times " << factor;
+            EXPECT_NEAR(pipe->headLossGradient, slope, 1e-13 * slope)
+                << pipe->name << " at demands times " << factor;
+        }
     }
 }
 

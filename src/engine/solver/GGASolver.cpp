@@ -708,20 +708,27 @@ void GGASolver::findNodeOutflows(double lamda, NodeErrors* errors) {
     // Without leakage, emitters or a demand model every junction draws its full demand, in a
     // loop that calls nothing.
     const bool fullDemandsOnly = !leaks && !anyEmitter && fixedDemands;
+#ifdef GGA_PIPES_BY_FOURS
+    static const bool byFours = __builtin_cpu_supports("avx2");
+    if (fullDemandsOnly && byFours) {
+        findFullDemandOutflowsByFours(errors);
+        return;
+    }
+#endif
     if (errors == nullptr) {
         if (fullDemandsOnly)
-            findJunctionOutflows<true, false>(lamda, nullptr);
+            findJunctionOutflows<true, false>(lamda, nullptr, 0, nodeCount);
         else
-            findJunctionOutflows<false, false>(lamda, nullptr);
+            findJunctionOutflows<false, false>(lamda, nullptr, 0, nodeCount);
     } else if (fullDemandsOnly) {
-        findJunctionOutflows<true, true>(lamda, errors);
+        findJunctionOutflows<true, true>(lamda, errors, 0, nodeCount);
     } else {
-        findJunctionOutflows<false, true>(lamda, errors);
+        findJunctionOutflows<false, true>(lamda, errors, 0, nodeCount);
     }
 }
 
 template <bool fullDemandsOnly, bool withErrors>
-void GGASolver::findJunctionOutflows(double lamda, NodeErrors* errors) {
+void GGASolver::findJunctionOutflows(double lamda, NodeErrors* errors, int first, int last) {
     double* const x = xQ.data();
     double* const out = outflow.data();
     double* const outGradient = outflowGradient.data();
@@ -734,13 +741,16 @@ void GGASolver::findJunctionOutflows(double lamda, NodeErrors* errors) {
     const uint8_t* const fixed = fixedGrade.data();
     const uint8_t* const held = valveHeld.data();
     const bool leaks = !fullDemandsOnly && network->leakageModel != nullptr;
-    // The figures are kept in locals: a store into a table could otherwise be taken to change
-    // them. Every node but a junction is left with no imbalance, so only junctions count.
-    double largest = 0.0;
-    int32_t largestNode = -1;
-    double largestHeld = 0.0;
-    double squareSum = 0.0;
-    for (int i = 0; i < nodeCount; ++i) {
+    // The figures go on from those given and are kept in locals: a store into a table could
+    // otherwise be taken to change them. Every node but a junction is left with no imbalance, so
+    // only junctions count.
+    NodeErrors found;
+    if constexpr (withErrors) found = *errors;
+    double largest = found.largest;
+    int32_t largestNode = found.largestNode;
+    double largestHeld = found.largestHeld;
+    double squareSum = found.squareSum;
+    for (int i = first; i < last; ++i) {
         if (kind[i] != Node::JUNCTION) {
             out[i] = x[i];
             outGradient[i] = 0.0;
@@ -797,6 +807,93 @@ void GGASolver::findJunctionOutflows(double lamda, NodeErrors* errors) {
     if constexpr (withErrors) *errors = {largest, largestNode, largestHeld, squareSum};
 }
 
+GGASolver::NodeErrors GGASolver::fullDemandOutflows(int first, int last, bool withErrors,
+                                                   NodeErrors running) {
+    if (withErrors)
+        findJunctionOutflows<true, true>(0.0, &running, first, last);
+    else
+        findJunctionOutflows<true, false>(0.0, nullptr, first, last);
+    return running;
+}
+
+#ifdef GGA_PIPES_BY_FOURS
+// Four nodes at a time, each lane doing what findJunctionOutflows<true, ...> does for its node;
+// the squares are added one by one in node order and a new largest imbalance is looked for lane
+// by lane, so that every figure is the same to the bit. A group with a junction held at its
+// minimum pressure goes through the loop one node at a time.
+__attribute__((target("avx2"))) void GGASolver::findFullDemandOutflowsByFours(
+    NodeErrors* errors) {
+    double* const x = xQ.data();
+    double* const out = outflow.data();
+    double* const outGradient = outflowGradient.data();
+    double* const actual = actualDemand.data();
+    const double* const full = fullDemand.data();
+    const uint8_t* const kind = nodeKind.data();
+    const uint8_t* const fixed = fixedGrade.data();
+    const uint8_t* const held = valveHeld.data();
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    double largest = 0.0;
+    int32_t largestNode = -1;
+    double largestHeld = 0.0;
+    double squareSum = 0.0;
+    alignas(32) double squares[4];
+    alignas(32) double sizes[4];
+    int i = 0;
+    for (; i + 4 <= nodeCount; i += 4) {
+        uint32_t kinds = 0;
+        uint32_t heldOnes = 0;
+        std::memcpy(&kinds, kind + i, sizeof kinds);
+        std::memcpy(&heldOnes, held + i, sizeof heldOnes);
+        bool atMinimum = false;
+        for (int j = 0; j < 4; ++j)
+            atMinimum = atMinimum || (kind[i + j] == Node::JUNCTION && fixed[i + j] && !held[i + j]);
+        if (atMinimum) {
+            const NodeErrors running =
+                fullDemandOutflows(i, i + 4, errors != nullptr,
+                                   {largest, largestNode, largestHeld, squareSum});
+            largest = running.largest;
+            largestNode = running.largestNode;
+            largestHeld = running.largestHeld;
+            squareSum = running.squareSum;
+            continue;
+        }
+        const __m256i junction = _mm256_cmpeq_epi64(
+            _mm256_cvtepu8_epi64(_mm_cvtsi32_si128(static_cast<int>(kinds))),
+            _mm256_set1_epi64x(Node::JUNCTION));
+        const __m256d isJunction = _mm256_castsi256_pd(junction);
+        const __m256d xv = _mm256_loadu_pd(x + i);
+        const __m256d fv = _mm256_loadu_pd(full + i);
+        const __m256d left = _mm256_blendv_pd(zero, _mm256_sub_pd(xv, fv), isJunction);
+        _mm256_storeu_pd(out + i, _mm256_blendv_pd(xv, _mm256_add_pd(zero, fv), isJunction));
+        _mm256_storeu_pd(outGradient + i, zero);
+        _mm256_storeu_pd(x + i, left);
+        _mm256_maskstore_pd(actual + i, junction, fv);
+        if (errors == nullptr) continue;
+        _mm256_store_pd(squares, _mm256_mul_pd(left, left));
+        squareSum += squares[0];
+        squareSum += squares[1];
+        squareSum += squares[2];
+        squareSum += squares[3];
+        const __m256d size = _mm256_andnot_pd(sign, left);
+        const bool larger =
+            _mm256_movemask_pd(_mm256_cmp_pd(size, _mm256_set1_pd(largest), _CMP_GT_OQ)) != 0;
+        if (!larger && heldOnes == 0) continue;
+        _mm256_store_pd(sizes, size);
+        for (int j = 0; j < 4; ++j) {
+            if (held[i + j] && sizes[j] > largestHeld) largestHeld = sizes[j];
+            if (sizes[j] > largest) {
+                largest = sizes[j];
+                largestNode = i + j;
+            }
+        }
+    }
+    const NodeErrors running = fullDemandOutflows(i, nodeCount, errors != nullptr,
+                                                  {largest, largestNode, largestHeld, squareSum});
+    if (errors != nullptr) *errors = running;
+}
+#endif
+
 void GGASolver::findLeakageFlows(double lamda) {
     for (int k : leakingLinks) {
         Link* link = links[k];
@@ -830,7 +927,7 @@ void GGASolver::findLeakageFlows(double lamda) {
     }
 }
 
-int GGASolver::findHeadChanges() {
+void GGASolver::addNodeTerms(int first, int last) {
     double* const x = xQ.data();
     double* const d = diag.data();
     double* const b = rhs.data();
@@ -839,6 +936,87 @@ int GGASolver::findHeadChanges() {
     const uint8_t* const kind = nodeKind.data();
     const double* const out = outflow.data();
     const double* const outGradient = outflowGradient.data();
+    for (int i = first; i < last; ++i) {
+        // Every junction's own outflow counts in its balance, fixed or not: a pressure valve
+        // reads the balance of the node it holds.
+        if (kind[i] == Node::JUNCTION) x[i] -= out[i];
+        if (fixed[i]) {
+            d[i] = 1.0;
+            b[i] = h[i];
+            continue;
+        }
+        if (kind[i] == Node::TANK) {
+            // A free tank always has a weight and a step (see setFixedGradeNodes); the test keeps
+            // a division by zero out even so.
+            if (theta > 0.0 && tstep > 0.0) {
+                const Tank* tank = static_cast<const Tank*>(nodes[i]);
+                const double s = tank->area / (theta * tstep);
+                d[i] += s;
+                b[i] += (1.0 - theta) * tank->pastOutflow / theta + s * tank->pastHead;
+            }
+        } else if (kind[i] == Node::JUNCTION) {
+            d[i] += outGradient[i];
+            b[i] += h[i] * outGradient[i];
+        }
+        b[i] += x[i];
+    }
+}
+
+#ifdef GGA_PIPES_BY_FOURS
+// Four nodes at a time, each lane doing what addNodeTerms does for its node; a group with a free
+// tank goes through addNodeTerms.
+__attribute__((target("avx2"))) void GGASolver::addNodeTermsByFours() {
+    double* const x = xQ.data();
+    double* const d = diag.data();
+    double* const b = rhs.data();
+    const double* const h = head.data();
+    const uint8_t* const fixed = fixedGrade.data();
+    const uint8_t* const kind = nodeKind.data();
+    const double* const out = outflow.data();
+    const double* const outGradient = outflowGradient.data();
+    const __m256d one = _mm256_set1_pd(1.0);
+    int i = 0;
+    for (; i + 4 <= nodeCount; i += 4) {
+        bool freeTank = false;
+        for (int j = i; j < i + 4; ++j) freeTank = freeTank || (kind[j] == Node::TANK && !fixed[j]);
+        if (freeTank) {
+            addNodeTerms(i, i + 4);
+            continue;
+        }
+        uint32_t kinds = 0;
+        uint32_t fixedOnes = 0;
+        std::memcpy(&kinds, kind + i, sizeof kinds);
+        std::memcpy(&fixedOnes, fixed + i, sizeof fixedOnes);
+        const __m256d junction = _mm256_castsi256_pd(
+            _mm256_cmpeq_epi64(_mm256_cvtepu8_epi64(_mm_cvtsi32_si128(static_cast<int>(kinds))),
+                               _mm256_set1_epi64x(Node::JUNCTION)));
+        const __m256d fixedHead = _mm256_castsi256_pd(_mm256_cmpgt_epi64(
+            _mm256_cvtepu8_epi64(_mm_cvtsi32_si128(static_cast<int>(fixedOnes))),
+            _mm256_setzero_si256()));
+        const __m256d xv = _mm256_loadu_pd(x + i);
+        const __m256d left =
+            _mm256_blendv_pd(xv, _mm256_sub_pd(xv, _mm256_loadu_pd(out + i)), junction);
+        _mm256_storeu_pd(x + i, left);
+        const __m256d hv = _mm256_loadu_pd(h + i);
+        const __m256d og = _mm256_loadu_pd(outGradient + i);
+        const __m256d dv = _mm256_loadu_pd(d + i);
+        const __m256d bv = _mm256_loadu_pd(b + i);
+        // A free node that is not a tank is a junction.
+        const __m256d freeD = _mm256_add_pd(dv, og);
+        const __m256d freeB = _mm256_add_pd(_mm256_add_pd(bv, _mm256_mul_pd(hv, og)), left);
+        _mm256_storeu_pd(d + i, _mm256_blendv_pd(freeD, one, fixedHead));
+        _mm256_storeu_pd(b + i, _mm256_blendv_pd(freeB, hv, fixedHead));
+    }
+    addNodeTerms(i, nodeCount);
+}
+#endif
+
+int GGASolver::findHeadChanges() {
+    double* const x = xQ.data();
+    double* const d = diag.data();
+    double* const b = rhs.data();
+    const double* const h = head.data();
+    const uint8_t* const fixed = fixedGrade.data();
     std::fill(xQ.begin(), xQ.end(), 0.0);
     std::fill(diag.begin(), diag.end(), 0.0);
     std::fill(rhs.begin(), rhs.end(), 0.0);
@@ -879,30 +1057,15 @@ int GGASolver::findHeadChanges() {
     }
 
     // Nodes: outflows, tank storage and fixed heads.
-    for (int i = 0; i < nodeCount; ++i) {
-        // Every junction's own outflow counts in its balance, fixed or not: a pressure valve
-        // reads the balance of the node it holds.
-        if (kind[i] == Node::JUNCTION) x[i] -= out[i];
-        if (fixed[i]) {
-            d[i] = 1.0;
-            b[i] = h[i];
-            continue;
-        }
-        if (kind[i] == Node::TANK) {
-            // A free tank always has a weight and a step (see setFixedGradeNodes); the test keeps
-            // a division by zero out even so.
-            if (theta > 0.0 && tstep > 0.0) {
-                const Tank* tank = static_cast<const Tank*>(nodes[i]);
-                const double s = tank->area / (theta * tstep);
-                d[i] += s;
-                b[i] += (1.0 - theta) * tank->pastOutflow / theta + s * tank->pastHead;
-            }
-        } else if (kind[i] == Node::JUNCTION) {
-            d[i] += outGradient[i];
-            b[i] += h[i] * outGradient[i];
-        }
-        b[i] += x[i];
-    }
+#ifdef GGA_PIPES_BY_FOURS
+    static const bool byFours = __builtin_cpu_supports("avx2");
+    if (byFours)
+        addNodeTermsByFours();
+    else
+        addNodeTerms(0, nodeCount);
+#else
+    addNodeTerms(0, nodeCount);
+#endif
 
     // Active pressure valves pass on the balance of the node they hold to their other node: the
     // valve carries what that node needs, at the old flows to begin with.

@@ -85,8 +85,18 @@ private:
     void findNodeOutflows(double lamda, NodeErrors* errors = nullptr);
     // The junctions' part of it; with fullDemandsOnly, for a network whose junctions only draw
     // their full demands (no leakage, emitters or demand model).
+    // Nodes first to last - 1; with errors, their figures go on from those errors holds.
     template <bool fullDemandsOnly, bool withErrors>
-    void findJunctionOutflows(double lamda, NodeErrors* errors);
+    void findJunctionOutflows(double lamda, NodeErrors* errors, int first, int last);
+    // The same for a network whose junctions only draw their full demands, four nodes at a time
+    // where the processor can; errors may be null.
+    void findFullDemandOutflowsByFours(NodeErrors* errors);
+    // Nodes first to last - 1 of it one at a time; the figures go on from running.
+    NodeErrors fullDemandOutflows(int first, int last, bool withErrors, NodeErrors running);
+    // The assembly's node terms of nodes first to last - 1 (outflows, tank storage, fixed heads);
+    // all of them, four at a time where the processor can.
+    void addNodeTerms(int first, int last);
+    void addNodeTermsByFours();
     // An open Hazen-Williams pipe's head loss and gradient at flow q.
     [[gnu::always_inline]] void findPipeHeadLoss(int i, double q);
     // Every open Hazen-Williams pipe's, at the flows q (indexed by link); four pipes at a time

@@ -513,8 +513,8 @@ __attribute__((target("avx2"))) inline __m256d termPair(__m256d e, double c0, do
 
 // Four neighbouring pipes at a time, each lane doing what findPipeHeadLoss does, operation for
 // operation (no fused multiply-add), so that the results are the same to the bit. A group of four
-// that is not four neighbouring links, has a check valve, or has a flow out of the series' reach
-// goes through findPipeHeadLoss one pipe at a time.
+// that is not four neighbouring links or has a check valve goes through findPipeHeadLoss one pipe
+// at a time, and so does a pipe whose flow is out of the series' reach.
 __attribute__((target("avx2"))) void GGASolver::findOpenPipeHeadLossesByFours(const double* q) {
     const int32_t* const pipes = openPipes.begin();
     const int count = static_cast<int>(openPipes.end() - pipes);
@@ -550,8 +550,13 @@ __attribute__((target("avx2"))) void GGASolver::findOpenPipeHeadLossesByFours(co
         const __m256d e = _mm256_sub_pd(_mm256_mul_pd(a, _mm256_loadu_pd(inverse + i)), one);
         const int near =
             _mm256_movemask_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, e), reach, _CMP_LE_OQ));
-        if ((near | known) != 0xF) {
-            for (int j = k; j < k + 4; ++j) findPipeHeadLoss(pipes[j], q[pipes[j]]);
+        // The lanes the series serves; a flow out of its reach is worked out on its own.
+        const int served = near & ~known & 0xF;
+        const int far = ~near & ~known & 0xF;
+        if (served == 0) {
+            for (int j = 0; j < 4; ++j) {
+                if (far & (1 << j)) findPipeHeadLoss(i + j, q[i + j]);
+            }
             continue;
         }
         const __m256d e2 = _mm256_mul_pd(e, e);
@@ -577,18 +582,22 @@ __attribute__((target("avx2"))) void GGASolver::findOpenPipeHeadLossesByFours(co
         slope = _mm256_blendv_pd(
             slope, _mm256_add_pd(slope, _mm256_mul_pd(_mm256_mul_pd(two, mi), a)), minor);
         h = _mm256_or_pd(_mm256_andnot_pd(sign, h), _mm256_and_pd(sign, flows));
-        if (known == 0) {
+        if (served == 0xF) {
             _mm256_storeu_pd(lastFlow + i, flows);
             _mm256_storeu_pd(loss + i, h);
             _mm256_storeu_pd(g + i, slope);
-        } else {
-            // Only the lanes whose flow moved are written, as findPipeHeadLoss leaves the others.
-            const __m256i bits = _mm256_set_epi64x(8, 4, 2, 1);
-            const __m256i lanes = _mm256_cmpeq_epi64(
-                _mm256_and_si256(_mm256_set1_epi64x(known), bits), _mm256_setzero_si256());
-            _mm256_maskstore_pd(lastFlow + i, lanes, flows);
-            _mm256_maskstore_pd(loss + i, lanes, h);
-            _mm256_maskstore_pd(g + i, lanes, slope);
+            continue;
+        }
+        // Only the lanes the series served are written, as findPipeHeadLoss leaves a pipe whose
+        // flow has not moved.
+        const __m256i bits = _mm256_set_epi64x(8, 4, 2, 1);
+        const __m256i lanes =
+            _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_set1_epi64x(served), bits), bits);
+        _mm256_maskstore_pd(lastFlow + i, lanes, flows);
+        _mm256_maskstore_pd(loss + i, lanes, h);
+        _mm256_maskstore_pd(g + i, lanes, slope);
+        for (int j = 0; j < 4; ++j) {
+            if (far & (1 << j)) findPipeHeadLoss(i + j, q[i + j]);
         }
     }
     for (; k < count; ++k) findPipeHeadLoss(pipes[k], q[pipes[k]]);

@@ -604,6 +604,29 @@ __attribute__((target("avx2"))) void GGASolver::findOpenPipeHeadLossesByFours(co
 }
 #endif
 
+void GGASolver::findStartBalances() {
+    // The balance of a node is what its links bring it, link by link in ascending order as a
+    // pass over all links adds them up, so that it is the same to the bit. A reservoir's or a
+    // tank's outflow is its balance, and so is the delivery of a junction held at its minimum
+    // pressure; every other junction's comes from its demand alone.
+    if (!nodeLinksGathered) gatherNodeLinks();
+    double* const x = xQ.data();
+    const double* const q = flow.data();
+    const uint8_t* const kind = nodeKind.data();
+    const uint8_t* const fixed = fixedGrade.data();
+    const uint8_t* const held = valveHeld.data();
+    for (int n = 0; n < nodeCount; ++n) {
+        if (kind[n] == Node::JUNCTION && !(fixed[n] && !held[n])) continue;
+        double balance = 0.0;
+        for (int j = nodeLinkStart[n]; j < nodeLinkStart[n + 1]; ++j) {
+            const int i = nodeLinks[j];
+            if (fromIndex[i] == n) balance -= q[i];
+            if (toIndex[i] == n) balance += q[i];
+        }
+        x[n] = balance;
+    }
+}
+
 double GGASolver::findErrorNorm(double lamda) { return evaluateTrial<true>(lamda); }
 
 template <bool withErrors>
@@ -620,34 +643,43 @@ double GGASolver::evaluateTrial(double lamda) {
     const double* const q0 = flow.data();
     const double* const change = dQ.data();
     double* const trial = trialFlow.data();
+    const double* q = trial;
     trialStep = lamda;
     double largestChange = 0.0;
     int32_t largestChangeLink = linkCount > 0 ? 0 : -1;
     double flowChangeSum = 0.0;
     double flowSum = 0.0;
-    for (int i = 0; i < linkCount; ++i) {
-        const double dq = lamda * change[i];
-        const double q = q0[i] + dq;
-        trial[i] = q;
-        x[from[i]] -= q;
-        x[to[i]] += q;
-        if constexpr (withErrors) {
-            const double absDq = std::fabs(dq);
-            if (absDq > largestChange) {
-                largestChange = absDq;
-                largestChangeLink = i;
+    if (!withErrors && lamda == 0.0) {
+        // At the flows as they stand: the head losses are found at them, and only the nodes
+        // whose outflow is their balance need one.
+        q = q0;
+        trialStep = -1.0;
+        findStartBalances();
+    } else {
+        for (int i = 0; i < linkCount; ++i) {
+            const double dq = lamda * change[i];
+            const double qi = q0[i] + dq;
+            trial[i] = qi;
+            x[from[i]] -= qi;
+            x[to[i]] += qi;
+            if constexpr (withErrors) {
+                const double absDq = std::fabs(dq);
+                if (absDq > largestChange) {
+                    largestChange = absDq;
+                    largestChangeLink = i;
+                }
+                flowChangeSum += absDq;
+                flowSum += std::fabs(qi);
             }
-            flowChangeSum += absDq;
-            flowSum += std::fabs(q);
         }
     }
 
     // Head losses at the trial flows, kind by kind; each link's depends on its own flow alone.
-    findOpenPipeHeadLosses(trial);
-    for (int i : closedPipes) HeadLossModel::closedLinkHeadLoss(trial[i], headLoss[i], gradient[i]);
+    findOpenPipeHeadLosses(q);
+    for (int i : closedPipes) HeadLossModel::closedLinkHeadLoss(q[i], headLoss[i], gradient[i]);
     for (int i : operatedLinks) {
         Link* link = links[i];
-        link->findHeadLoss(network, trial[i]);
+        link->findHeadLoss(network, q[i]);
         headLoss[i] = link->headLoss;
         gradient[i] = link->headLossGradient;
     }

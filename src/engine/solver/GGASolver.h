@@ -72,6 +72,8 @@ private:
     // The trial flows at step lamda, their head losses and the nodes' outflows; with errors,
     // the error norm and the figures of the convergence test too (otherwise 0).
     template <bool withErrors> double evaluateTrial(double lamda);
+    // The balances at the flows as they stand of the nodes whose outflow is their balance.
+    void findStartBalances();
     // The imbalances left at the nodes: the largest (and its node, -1 when none is left), the
     // largest at a node a valve holds, and the sum of their squares.
     struct NodeErrors {

@@ -419,7 +419,8 @@ TEST_F(GGASolverTest, NodeHeldOnlyByALoopStopsTheRunAsIllConditioned) {
 // A general-purpose valve on a flat stretch of its curve has no gradient, like an active
 // pressure valve, and takes the head difference its nodes leave it. Its only node downstream
 // has no other link, so the very first trial stops the run; the head loss left on the valve is
-// still the difference of the heads left on its two nodes, not the curve's 5 ft.
+// still the difference of the heads left on its two nodes, not the curve's 5 ft, and the
+// reservoir's outflow still what the valve's flow takes from it.
 TEST_F(GGASolverTest, ValveWithNoGradientTakesItsHeadDifferenceWhenTheFirstTrialFails) {
     ASSERT_TRUE(tn.net.addElement(Element::CURVE, Curve::HEADLOSS, "FLAT"));
     Curve* flat = tn.net.curve(0);
@@ -432,6 +433,7 @@ TEST_F(GGASolverTest, ValveWithNoGradientTakesItsHeadDifferenceWhenTheFirstTrial
     ASSERT_NE(tn.log().find("ill-conditioned at node J"), std::string::npos);
     ASSERT_GT(std::fabs(r->head - j->head - 5.0), 1.0) << "the two figures must differ";
     EXPECT_DOUBLE_EQ(gpv->headLoss, r->head - j->head);
+    EXPECT_EQ(r->outflow, -gpv->flow) << "a reservoir's outflow is its balance at the flows left";
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -85,6 +85,7 @@ GGASolver::GGASolver(Network* nw, MatrixSolver* ms) : HydSolver(nw, ms) {
     const auto links = static_cast<std::size_t>(linkCount);
     const auto nodes = static_cast<std::size_t>(nodeCount);
     dH.assign(nodes, 0.0);
+    newHead.assign(nodes, 0.0);
     dQ.assign(links, 0.0);
     xQ.assign(nodes, 0.0);
 
@@ -259,6 +260,7 @@ void GGASolver::gatherElements() {
         g[i] = link->headLossGradient;
     }
     trialStep = -1.0;
+    newHeadsCurrent = false;
     // Most time points find every link in the status the last solve left it in; the kinds and
     // their lists then stand, and only the pumps' curves are asked again.
     if (statusMoved || !lossKindsListed || lossKindsHW != hazenWilliams)
@@ -692,10 +694,14 @@ double GGASolver::evaluateTrial(double lamda) {
     int32_t largestHeadErrorLink = -1;
     double headErrorSum = 0.0;
     if constexpr (withErrors) {
+        // A whole step's heads are the new heads already found (1 dh + h is h + dh to the bit).
+        const bool wholeStep = lamda == 1.0 && newHeadsCurrent;
+        const double* const next = newHead.data();
         for (int i = 0; i < linkCount; ++i) {
             const int n1 = from[i];
             const int n2 = to[i];
-            const double e = (lamda * dh[n1] + h[n1]) - (lamda * dh[n2] + h[n2]);
+            const double e = wholeStep ? next[n1] - next[n2]
+                                       : (lamda * dh[n1] + h[n1]) - (lamda * dh[n2] + h[n2]);
             if (g[i] == 0.0) loss[i] = e;
             const double err = e - loss[i];
             if (std::fabs(err) > largestHeadError) {
@@ -1053,6 +1059,7 @@ __attribute__((target("avx2"))) void GGASolver::addNodeTermsByFours() {
 #endif
 
 int GGASolver::findHeadChanges() {
+    newHeadsCurrent = false;
     double* const x = xQ.data();
     double* const d = diag.data();
     double* const b = rhs.data();
@@ -1154,12 +1161,16 @@ void GGASolver::findFlowChanges() {
     const double* const loss = headLoss.data();
     const double* const g = gradient.data();
     double* const change = dQ.data();
+    // The new heads serve the flow changes, the evaluation of a whole step and the step itself.
+    double* const next = newHead.data();
+    for (int n = 0; n < nodeCount; ++n) next[n] = h[n] + dh[n];
+    newHeadsCurrent = true;
     for (int i = 0; i < linkCount; ++i) {
         change[i] = 0.0;
         if (g[i] == 0.0) continue;
         const int n1 = from[i];
         const int n2 = to[i];
-        const double newDh = (h[n1] + dh[n1]) - (h[n2] + dh[n2]);
+        const double newDh = next[n1] - next[n2];
         const double d = flowDecreaseOf(q[i], loss[i], g[i], newDh, halved[i]);
         change[i] = -d;
         if (loop[i]) continue;
@@ -1267,7 +1278,11 @@ double GGASolver::findStepSize() {
 }
 
 void GGASolver::updateSolution(double lamda) {
-    for (int i = 0; i < nodeCount; ++i) head[i] += lamda * dH[i];
+    if (lamda == 1.0 && newHeadsCurrent)
+        head.swap(newHead);
+    else
+        for (int i = 0; i < nodeCount; ++i) head[i] += lamda * dH[i];
+    newHeadsCurrent = false;
     // The last evaluation, at the step taken, worked out these very flows, to the bit.
     if (trialStep == lamda) {
         flow.swap(trialFlow);

@@ -47,6 +47,9 @@ public:
     int32_t maxFlowChangeLink = -1;
 
     std::vector<double> dH; // ft per node, head changes of the current trial
+    // ft per node, head + dH, found with the flow changes; current while neither has changed
+    std::vector<double> newHead;
+    bool newHeadsCurrent = false;
     std::vector<double> dQ; // cfs per link, flow changes of the current trial
     std::vector<double> xQ; // cfs per node, inflow minus outflow
 

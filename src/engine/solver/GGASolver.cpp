@@ -590,14 +590,15 @@ __attribute__((target("avx2"))) void GGASolver::findOpenPipeHeadLossesByFours(co
             _mm256_storeu_pd(g + i, slope);
             continue;
         }
-        // Only the lanes the series served are written, as findPipeHeadLoss leaves a pipe whose
-        // flow has not moved.
+        // Only the lanes the series served take new figures, as findPipeHeadLoss leaves a pipe
+        // whose flow has not moved; the others are written back as they were.
         const __m256i bits = _mm256_set_epi64x(8, 4, 2, 1);
-        const __m256i lanes =
-            _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_set1_epi64x(served), bits), bits);
-        _mm256_maskstore_pd(lastFlow + i, lanes, flows);
-        _mm256_maskstore_pd(loss + i, lanes, h);
-        _mm256_maskstore_pd(g + i, lanes, slope);
+        const __m256d lanes = _mm256_castsi256_pd(
+            _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_set1_epi64x(served), bits), bits));
+        _mm256_storeu_pd(lastFlow + i,
+                         _mm256_blendv_pd(_mm256_loadu_pd(lastFlow + i), flows, lanes));
+        _mm256_storeu_pd(loss + i, _mm256_blendv_pd(_mm256_loadu_pd(loss + i), h, lanes));
+        _mm256_storeu_pd(g + i, _mm256_blendv_pd(_mm256_loadu_pd(g + i), slope, lanes));
         for (int j = 0; j < 4; ++j) {
             if (far & (1 << j)) findPipeHeadLoss(i + j, q[i + j]);
         }
@@ -889,13 +890,17 @@ __attribute__((target("avx2"))) void GGASolver::findFullDemandOutflowsByFours(
     int i = 0;
     for (; i + 4 <= nodeCount; i += 4) {
         uint32_t kinds = 0;
+        uint32_t fixedOnes = 0;
         uint32_t heldOnes = 0;
         std::memcpy(&kinds, kind + i, sizeof kinds);
+        std::memcpy(&fixedOnes, fixed + i, sizeof fixedOnes);
         std::memcpy(&heldOnes, held + i, sizeof heldOnes);
-        bool atMinimum = false;
-        for (int j = 0; j < 4; ++j)
-            atMinimum = atMinimum || (kind[i + j] == Node::JUNCTION && fixed[i + j] && !held[i + j]);
-        if (atMinimum) {
+        // A byte each: the kinds are 0 to 2, the flags 0 or 1. A junction's kind byte is 0.
+        static_assert(Node::JUNCTION == 0 && Node::TANK == 1 && Node::RESERVOIR == 2,
+                      "node kinds fit in two bits, a junction's being 0");
+        constexpr uint32_t ONES = 0x01010101u;
+        const uint32_t junctions = ((kinds | (kinds >> 1)) & ONES) ^ ONES;
+        if ((junctions & fixedOnes & ~heldOnes) != 0) {
             const NodeErrors running =
                 fullDemandOutflows(i, i + 4, errors != nullptr,
                                    {largest, largestNode, largestHeld, squareSum});
@@ -915,7 +920,8 @@ __attribute__((target("avx2"))) void GGASolver::findFullDemandOutflowsByFours(
         _mm256_storeu_pd(out + i, _mm256_blendv_pd(xv, _mm256_add_pd(zero, fv), isJunction));
         _mm256_storeu_pd(outGradient + i, zero);
         _mm256_storeu_pd(x + i, left);
-        _mm256_maskstore_pd(actual + i, junction, fv);
+        _mm256_storeu_pd(actual + i,
+                         _mm256_blendv_pd(_mm256_loadu_pd(actual + i), fv, isJunction));
         if (errors == nullptr) continue;
         _mm256_store_pd(squares, _mm256_mul_pd(left, left));
         squareSum += squares[0];

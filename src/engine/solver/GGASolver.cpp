@@ -202,13 +202,12 @@ void GGASolver::gatherElements() {
     uint8_t* const emitterAt = hasEmitter.data();
     uint8_t* const fixed = fixedGrade.data();
     double* const h = head.data();
-    double* const z = elevation.data();
     double* const full = fullDemand.data();
     double* const actual = actualDemand.data();
-    double* const out = outflow.data();
-    double* const outGradient = outflowGradient.data();
     tanks.clear();
     anyEmitter = false;
+    // Outflows and their gradients are not read: the first evaluation of a solve finds them for
+    // every node before anything reads them.
     for (int i = 0; i < nodeCount; ++i) {
         const Node* node = nodes[i];
         emitterAt[i] =
@@ -217,11 +216,13 @@ void GGASolver::gatherElements() {
         if (kind[i] == Node::TANK) tanks.push_back(i);
         fixed[i] = node->fixedGrade;
         h[i] = node->head;
-        z[i] = node->elevation;
         full[i] = node->fullDemand;
         actual[i] = node->actualDemand;
-        out[i] = node->outflow;
-        outGradient[i] = node->outflowGradient;
+    }
+    // Only leakage works out pressures at every node; a valve reads its node's elevation itself.
+    if (network->leakageModel != nullptr) {
+        double* const z = elevation.data();
+        for (int i = 0; i < nodeCount; ++i) z[i] = nodes[i]->elevation;
     }
 
     const uint8_t* const type = linkType.data();
@@ -432,7 +433,7 @@ void GGASolver::setFixedGradeNodes() {
         const int n = link->isPRV() ? toIndex[k] : fromIndex[k];
         if (nodeKind[n] != Node::JUNCTION) continue;
         fixedGrade[n] = 1;
-        head[n] = link->setting + elevation[n];
+        head[n] = link->setting + nodes[n]->elevation;
         if (!valveHeld[n]) heldNodes.push_back(n);
         valveHeld[n] = 1;
     }

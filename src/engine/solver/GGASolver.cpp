@@ -619,8 +619,7 @@ void GGASolver::findStartBalances() {
     const uint8_t* const kind = nodeKind.data();
     const uint8_t* const fixed = fixedGrade.data();
     const uint8_t* const held = valveHeld.data();
-    for (int n = 0; n < nodeCount; ++n) {
-        if (kind[n] == Node::JUNCTION && !(fixed[n] && !held[n])) continue;
+    const auto findBalance = [&](int n) {
         double balance = 0.0;
         for (int j = nodeLinkStart[n]; j < nodeLinkStart[n + 1]; ++j) {
             const int i = nodeLinks[j];
@@ -628,6 +627,31 @@ void GGASolver::findStartBalances() {
             if (toIndex[i] == n) balance += q[i];
         }
         x[n] = balance;
+    };
+    // Eight nodes at a time from their packed bytes (the first node in the lowest byte): the
+    // kinds are 0 to 2 (a junction's 0), the flags 0 or 1; a byte of the mask is 1 for a node
+    // that needs its balance.
+    static_assert(Node::JUNCTION == 0 && Node::TANK == 1 && Node::RESERVOIR == 2,
+                  "node kinds fit in two bits, a junction's being 0");
+    int n = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr uint64_t ONES = 0x0101010101010101ull;
+    for (; n + 8 <= nodeCount; n += 8) {
+        uint64_t kinds = 0;
+        uint64_t fixedOnes = 0;
+        uint64_t heldOnes = 0;
+        std::memcpy(&kinds, kind + n, sizeof kinds);
+        std::memcpy(&fixedOnes, fixed + n, sizeof fixedOnes);
+        std::memcpy(&heldOnes, held + n, sizeof heldOnes);
+        uint64_t need = ((kinds | (kinds >> 1)) | (fixedOnes & ~heldOnes)) & ONES;
+        while (need != 0) {
+            findBalance(n + __builtin_ctzll(need) / 8);
+            need &= need - 1;
+        }
+    }
+#endif
+    for (; n < nodeCount; ++n) {
+        if (kind[n] != Node::JUNCTION || (fixed[n] && !held[n])) findBalance(n);
     }
 }
 

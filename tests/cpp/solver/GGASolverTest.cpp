@@ -429,11 +429,21 @@ TEST_F(GGASolverTest, ValveWithNoGradientTakesItsHeadDifferenceWhenTheFirstTrial
     Reservoir* r = tn.reservoir("R", 100.0);
     Junction* j = tn.junction("J", 0.0, 10.0);
     Valve* gpv = tn.valve("G", r, j, Valve::GPV, 12.0, 0.0);
+    // A sound chain of pipes beside it, so that the nodes are more than a handful.
+    Node* last = r;
+    Pipe* first = nullptr;
+    for (int k = 1; k <= 8; ++k) {
+        Junction* next = tn.junction("C" + std::to_string(k), 0.0, 10.0);
+        Pipe* pipe = tn.pipe("P" + std::to_string(k), last, next, 100.0, 12.0, 100.0);
+        if (k == 1) first = pipe;
+        last = next;
+    }
     EXPECT_THROW(solveOnce(), SystemError);
     ASSERT_NE(tn.log().find("ill-conditioned at node J"), std::string::npos);
     ASSERT_GT(std::fabs(r->head - j->head - 5.0), 1.0) << "the two figures must differ";
     EXPECT_DOUBLE_EQ(gpv->headLoss, r->head - j->head);
-    EXPECT_EQ(r->outflow, -gpv->flow) << "a reservoir's outflow is its balance at the flows left";
+    EXPECT_EQ(r->outflow, -gpv->flow - first->flow)
+        << "a reservoir's outflow is its balance at the flows left";
 }
 
 // ---------------------------------------------------------------------------------------------

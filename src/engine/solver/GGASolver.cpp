@@ -1176,15 +1176,11 @@ inline double GGASolver::flowDecrease(int i) const {
 }
 
 void GGASolver::findFlowChanges() {
-    // Links with a head-loss law: the change that the new heads ask for. The balance left at each
-    // node by assembly (the old flows) moves with every change, so that it holds the new flows.
-    // The tables are read through pointers taken here: a read that only some links make would
-    // otherwise fetch its table's address again for every link.
-    double* const balance = nodeBalance.data();
-    std::copy(xQ.begin(), xQ.end(), nodeBalance.begin());
+    // Links with a head-loss law: the change that the new heads ask for. The tables are read
+    // through pointers taken here: a read that only some links make would otherwise fetch its
+    // table's address again for every link.
     const int32_t* const from = fromIndex.data();
     const int32_t* const to = toIndex.data();
-    const uint8_t* const loop = selfLoop.data();
     const uint8_t* const halved = powerPump.data();
     const double* const h = head.data();
     const double* const dh = dH.data();
@@ -1202,13 +1198,12 @@ void GGASolver::findFlowChanges() {
         const int n1 = from[i];
         const int n2 = to[i];
         const double newDh = next[n1] - next[n2];
-        const double d = flowDecreaseOf(q[i], loss[i], g[i], newDh, halved[i]);
-        change[i] = -d;
-        if (loop[i]) continue;
-        balance[n1] += d;
-        balance[n2] -= d;
+        change[i] = -flowDecreaseOf(q[i], loss[i], g[i], newDh, halved[i]);
     }
-    findValveFlows();
+    // Active pressure valves take their flows from the balances of their nodes at the other
+    // links' new flows; no other node's balance is wanted.
+    if (valveEnds.empty()) return;
+    findValveEndBalances(true);
 }
 
 void GGASolver::findValveFlows() {
@@ -1228,16 +1223,18 @@ void GGASolver::findValveFlows() {
     }
 }
 
-// The balances of the valves' end nodes alone, as findFlowChanges leaves them, link by link in
-// the same order: a re-solve needs no pass over the other links.
-void GGASolver::findValveEndBalances() {
+// The balances of the valves' end nodes alone at the other links' new flows: the balance left
+// by assembly (the old flows) and each link's flow decrease, link by link in ascending order.
+// The decreases are those of the flow changes already found, or found here from the present
+// head changes (between the re-solves on one factor).
+void GGASolver::findValveEndBalances(bool fromChanges) {
     double* const balance = nodeBalance.data();
     for (int n : valveEnds) {
         double b = xQ[n];
         for (int j = nodeLinkStart[n]; j < nodeLinkStart[n + 1]; ++j) {
             const int i = nodeLinks[j];
             if (gradient[i] == 0.0 || selfLoop[i]) continue;
-            const double d = flowDecrease(i);
+            const double d = fromChanges ? -dQ[i] : flowDecrease(i);
             if (fromIndex[i] == n)
                 b += d;
             else
@@ -1251,7 +1248,7 @@ void GGASolver::findValveEndBalances() {
 void GGASolver::settleValveFlows() {
     findValveEnds();
     if (valveEnds.empty()) return;
-    findValveEndBalances();
+    findValveEndBalances(false);
     for (int pass = 0; pass < MAX_VALVE_PASSES; ++pass) {
         double largest = 0.0;
         for (int k : pressureValves) {
@@ -1273,7 +1270,7 @@ void GGASolver::settleValveFlows() {
         }
         if (!matrixSolver->resolve(rhs.data(), dH.data())) break;
         for (int i = 0; i < nodeCount; ++i) dH[i] -= head[i];
-        findValveEndBalances();
+        findValveEndBalances(false);
     }
     for (int n : valveEnds) valveEnd[n] = 0;
 }

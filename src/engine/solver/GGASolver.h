@@ -118,7 +118,7 @@ private:
     // How much a link's flow falls in this trial (the negative of its change).
     double flowDecrease(int i) const;
     void findValveFlows();
-    void findValveEndBalances();
+    void findValveEndBalances(bool fromChanges);
     // The end nodes of every active pressure valve, into valveEnds.
     void findValveEnds();
     // Solves again, on the same factor, until the flow each active pressure valve was given in

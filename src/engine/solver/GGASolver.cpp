@@ -1192,7 +1192,12 @@ void GGASolver::findFlowChanges() {
     double* const next = newHead.data();
     for (int n = 0; n < nodeCount; ++n) next[n] = h[n] + dh[n];
     newHeadsCurrent = true;
-    for (int i = 0; i < linkCount; ++i) {
+    int first = 0;
+#ifdef GGA_PIPES_BY_FOURS
+    static const bool byFours = __builtin_cpu_supports("avx2");
+    if (byFours) first = findFlowChangesByFours();
+#endif
+    for (int i = first; i < linkCount; ++i) {
         change[i] = 0.0;
         if (g[i] == 0.0) continue;
         const int n1 = from[i];
@@ -1205,6 +1210,44 @@ void GGASolver::findFlowChanges() {
     if (valveEnds.empty()) return;
     findValveEndBalances(true);
 }
+
+#ifdef GGA_PIPES_BY_FOURS
+// Four links at a time, each lane doing what the loop of findFlowChanges does for its link (the
+// new heads' difference is the head difference flowDecrease works out, to the bit); a group with
+// a constant-power pump goes one link at a time. Returns the first link left over.
+__attribute__((target("avx2"))) int GGASolver::findFlowChangesByFours() {
+    const int32_t* const from = fromIndex.data();
+    const int32_t* const to = toIndex.data();
+    const uint8_t* const halved = powerPump.data();
+    const double* const next = newHead.data();
+    const double* const loss = headLoss.data();
+    const double* const g = gradient.data();
+    double* const change = dQ.data();
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    int i = 0;
+    for (; i + 4 <= linkCount; i += 4) {
+        uint32_t pumps = 0;
+        std::memcpy(&pumps, halved + i, sizeof pumps);
+        if (pumps != 0) {
+            for (int k = i; k < i + 4; ++k) change[k] = g[k] == 0.0 ? 0.0 : -flowDecrease(k);
+            continue;
+        }
+        const __m256d gv = _mm256_loadu_pd(g + i);
+        const __m128i n1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i n2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+        const __m256d newDh = _mm256_sub_pd(_mm256_mask_i32gather_pd(zero, next, n1, all, 8),
+                                            _mm256_mask_i32gather_pd(zero, next, n2, all, 8));
+        const __m256d decrease =
+            _mm256_div_pd(_mm256_sub_pd(_mm256_loadu_pd(loss + i), newDh), gv);
+        // A link without a gradient has no change of its own here.
+        _mm256_storeu_pd(change + i, _mm256_blendv_pd(_mm256_xor_pd(decrease, sign), zero,
+                                                      _mm256_cmp_pd(gv, zero, _CMP_EQ_OQ)));
+    }
+    return i;
+}
+#endif
 
 void GGASolver::findValveFlows() {
     // Active pressure valves: the flow that balances the node each holds, with the other links'

@@ -115,6 +115,7 @@ private:
     // when link ends move.
     void gatherNodeLinks();
     void findFlowChanges();
+    int findFlowChangesByFours();
     // How much a link's flow falls in this trial (the negative of its change).
     double flowDecrease(int i) const;
     void findValveFlows();

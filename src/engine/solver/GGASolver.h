@@ -47,9 +47,6 @@ public:
     int32_t maxFlowChangeLink = -1;
 
     std::vector<double> dH; // ft per node, head changes of the current trial
-    // ft per node, head + dH, found with the flow changes; current while neither has changed
-    std::vector<double> newHead;
-    bool newHeadsCurrent = false;
     std::vector<double> dQ; // cfs per link, flow changes of the current trial
     std::vector<double> xQ; // cfs per node, inflow minus outflow
 
@@ -115,6 +112,7 @@ private:
     // when link ends move.
     void gatherNodeLinks();
     void findFlowChanges();
+    // The first part of it four links at a time; returns the first link left over.
     int findFlowChangesByFours();
     // How much a link's flow falls in this trial (the negative of its change).
     double flowDecrease(int i) const;
@@ -170,6 +168,9 @@ private:
     std::vector<double> lossFlow;
     std::vector<double> trialFlow; // cfs, the flow an evaluation finds the head loss at
     double trialStep = -1.0;       // the step of those flows: flow + trialStep * dQ
+    // ft per node, head + dH, found with the flow changes; current while neither has changed
+    std::vector<double> newHead;
+    bool newHeadsCurrent = false;
     std::vector<double> offDiag; // matrix coefficient of the link's entry
     // cfs; the flow an active pressure valve carries in the equation of its other node
     std::vector<double> valveFlow;

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <limits>
 
+// On x86-64 the passes that take four links or nodes at a time are built beside the others and
+// chosen when the solver is made, if the processor has the instructions.
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
-#define GGA_PIPES_BY_FOURS 1
+#define GGA_BY_FOURS 1
 #endif
 
 #include "Control.h"
@@ -70,6 +72,9 @@ inline double flowDecreaseOf(double q, double loss, double g, double dh, bool po
 } // namespace
 
 GGASolver::GGASolver(Network* nw, MatrixSolver* ms) : HydSolver(nw, ms) {
+#ifdef GGA_BY_FOURS
+    byFours = __builtin_cpu_supports("avx2");
+#endif
     nodeCount = network->count(Element::NODE);
     linkCount = network->count(Element::LINK);
     const std::string sizing = network->option(Options::STEP_SIZING);
@@ -494,8 +499,7 @@ inline void GGASolver::findPipeHeadLoss(int i, double q) {
 }
 
 void GGASolver::findOpenPipeHeadLosses(const double* q) {
-#ifdef GGA_PIPES_BY_FOURS
-    static const bool byFours = __builtin_cpu_supports("avx2");
+#ifdef GGA_BY_FOURS
     if (byFours) {
         findOpenPipeHeadLossesByFours(q);
         return;
@@ -504,7 +508,7 @@ void GGASolver::findOpenPipeHeadLosses(const double* q) {
     for (int i : openPipes) findPipeHeadLoss(i, q[i]);
 }
 
-#ifdef GGA_PIPES_BY_FOURS
+#ifdef GGA_BY_FOURS
 namespace {
 
 // c0 + e c1 in every lane, the pairs of terms of the series.
@@ -781,8 +785,7 @@ void GGASolver::findNodeOutflows(double lamda, NodeErrors* errors) {
     // Without leakage, emitters or a demand model every junction draws its full demand, in a
     // loop that calls nothing.
     const bool fullDemandsOnly = !leaks && !anyEmitter && fixedDemands;
-#ifdef GGA_PIPES_BY_FOURS
-    static const bool byFours = __builtin_cpu_supports("avx2");
+#ifdef GGA_BY_FOURS
     if (fullDemandsOnly && byFours) {
         findFullDemandOutflowsByFours(errors);
         return;
@@ -889,7 +892,7 @@ GGASolver::NodeErrors GGASolver::fullDemandOutflows(int first, int last, bool wi
     return running;
 }
 
-#ifdef GGA_PIPES_BY_FOURS
+#ifdef GGA_BY_FOURS
 // Four nodes at a time, each lane doing what findJunctionOutflows<true, ...> does for its node;
 // the squares are added one by one in node order and a new largest imbalance is looked for lane
 // by lane, so that every figure is the same to the bit. A group with a junction held at its
@@ -1040,10 +1043,10 @@ void GGASolver::addNodeTerms(int first, int last) {
     }
 }
 
-#ifdef GGA_PIPES_BY_FOURS
+#ifdef GGA_BY_FOURS
 // Four nodes at a time, each lane doing what addNodeTerms does for its node; a group with a free
-// tank goes through addNodeTerms.
-__attribute__((target("avx2"))) void GGASolver::addNodeTermsByFours() {
+// tank goes through addNodeTerms. Returns the first node left over.
+__attribute__((target("avx2"))) int GGASolver::addNodeTermsByFours() {
     double* const x = xQ.data();
     double* const d = diag.data();
     double* const b = rhs.data();
@@ -1085,7 +1088,7 @@ __attribute__((target("avx2"))) void GGASolver::addNodeTermsByFours() {
         _mm256_storeu_pd(d + i, _mm256_blendv_pd(freeD, one, fixedHead));
         _mm256_storeu_pd(b + i, _mm256_blendv_pd(freeB, hv, fixedHead));
     }
-    addNodeTerms(i, nodeCount);
+    return i;
 }
 #endif
 
@@ -1136,15 +1139,11 @@ int GGASolver::findHeadChanges() {
     }
 
     // Nodes: outflows, tank storage and fixed heads.
-#ifdef GGA_PIPES_BY_FOURS
-    static const bool byFours = __builtin_cpu_supports("avx2");
-    if (byFours)
-        addNodeTermsByFours();
-    else
-        addNodeTerms(0, nodeCount);
-#else
-    addNodeTerms(0, nodeCount);
+    int firstNode = 0;
+#ifdef GGA_BY_FOURS
+    if (byFours) firstNode = addNodeTermsByFours();
 #endif
+    addNodeTerms(firstNode, nodeCount);
 
     // Active pressure valves pass on the balance of the node they hold to their other node: the
     // valve carries what that node needs, at the old flows to begin with.
@@ -1193,8 +1192,7 @@ void GGASolver::findFlowChanges() {
     for (int n = 0; n < nodeCount; ++n) next[n] = h[n] + dh[n];
     newHeadsCurrent = true;
     int first = 0;
-#ifdef GGA_PIPES_BY_FOURS
-    static const bool byFours = __builtin_cpu_supports("avx2");
+#ifdef GGA_BY_FOURS
     if (byFours) first = findFlowChangesByFours();
 #endif
     for (int i = first; i < linkCount; ++i) {
@@ -1211,7 +1209,7 @@ void GGASolver::findFlowChanges() {
     findValveEndBalances(true);
 }
 
-#ifdef GGA_PIPES_BY_FOURS
+#ifdef GGA_BY_FOURS
 // Four links at a time, each lane doing what the loop of findFlowChanges does for its link (the
 // new heads' difference is the head difference flowDecrease works out, to the bit); a group with
 // a constant-power pump goes one link at a time. Returns the first link left over.

@@ -98,7 +98,7 @@ private:
     // The assembly's node terms of nodes first to last - 1 (outflows, tank storage, fixed heads);
     // all of them, four at a time where the processor can.
     void addNodeTerms(int first, int last);
-    void addNodeTermsByFours();
+    int addNodeTermsByFours();
     // An open Hazen-Williams pipe's head loss and gradient at flow q.
     [[gnu::always_inline]] void findPipeHeadLoss(int i, double q);
     // Every open Hazen-Williams pipe's, at the flows q (indexed by link); four pipes at a time
@@ -136,6 +136,8 @@ private:
     bool hazenWilliams = false; // the network's head-loss model, for the pipes the tables serve
     bool fixedDemands = false;  // every junction draws its full demand whatever its pressure
     bool anyEmitter = false;    // some junction has an emitter
+    // The processor has the instructions of the passes four links or nodes at a time (AVX2).
+    bool byFours = false;
     bool kindsGathered = false; // nodeKind and linkType hold the network of kindsRevision
     uint64_t kindsRevision = 0;
     // The loss kinds and their lists were found from the statuses in linkStatus, under the

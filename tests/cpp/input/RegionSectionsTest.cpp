@@ -12,6 +12,7 @@
 #include "ReaderFixture.h"
 #include "Region.h"
 #include "ServiceArea.h"
+#include "ValidatorFixture.h"
 #include "VirtualDistrict.h"
 
 namespace {
@@ -73,6 +74,13 @@ TEST_F(RegionSectionsTest, FaultyLinesGiveTheirCodes) {
         {"[DATA_REGION_OF_NODE]\nN9\n", {{205, "N9"}}},
         {"[DMA]\nD9 D1\n", {{205, "D9"}}},
         {"[DMA]\nD2 D9\n", {{205, "D9"}}},
+        // A parent that is the district or lies below it would close a cycle of parents.
+        {"[DMA]\nD1 D1\n", {{205, "D1"}}},
+        {"[REGION]\nD3 DMA\n[DMA]\nD1 D2\nD2 D3\nD3 D1\n", {{205, "D1"}}},
+        {"[DMA]\nD1 D2\nD1 D2\nD2 D1\n", {{205, "D1"}}},
+        {"[DMA]\nD1 D2\nD1 W1\nD2 D1\n", {{205, "D1"}}},
+        // D1 leaves D2 for D3 first, so D2 may go below D1.
+        {"[REGION]\nD3 DMA\n[DMA]\nD1 D2\nD1 D3\nD2 D1\n", {}},
         {"[SA]\nSA1 N9\n", {{205, "N9"}}},
         {"[SA]\nSA1\n", {{202, ""}}},
         {"[SA]\nR9\n", {{205, "R9"}}},
@@ -115,6 +123,68 @@ TEST_F(RegionSectionsTest, LinesFillTheRegions) {
     EXPECT_EQ(d1->children(), std::vector<DistrictMeteringArea*>{d2});
     EXPECT_EQ(area->source(), node("S1"));
     EXPECT_EQ(static_cast<VirtualDistrict*>(region("VD1"))->center(), node("N2"));
+}
+
+// A [DMA] line that would close a cycle of parents is a faulty line: the load answers 200 and
+// names it, a forced load keeps the other lines, and the validator faults the same line with
+// the same message.
+class DistrictCycleTest : public ValidatorFixture {};
+
+TEST_F(DistrictCycleTest, LineClosingACycleIsRefusedByReaderAndValidator) {
+    const std::string text = std::string(BASE) + "D3 DMA\n[DMA]\nD1 D2\nD2 D3\nD3 D1\nD2 D2\n";
+    const std::string path = write(text);
+    Project strict;
+    EXPECT_EQ(strict.load(path), 200);
+    const std::string log = strict.getNetwork()->msgLog.str();
+    EXPECT_NE(log.find("UNDEFINED OBJECT D1 at following line of [DMA] section:\nD3 D1\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("UNDEFINED OBJECT D2 at following line of [DMA] section:\nD2 D2\n"),
+              std::string::npos)
+        << log;
+
+    Project forced;
+    EXPECT_EQ(forced.forceLoad(path), 200);
+    Network& net = *forced.getNetwork();
+    auto district = [&](const char* name) {
+        return static_cast<DistrictMeteringArea*>(net.findRegion(name));
+    };
+    EXPECT_EQ(district("D1")->parent(), district("D2"));
+    EXPECT_EQ(district("D2")->parent(), district("D3"));
+    EXPECT_EQ(district("D3")->parent(), nullptr);
+    EXPECT_EQ(district("D1")->level(), 3);
+
+    const InpFileValidator::LineMessages messages = validatePath(path);
+    auto lineOf = [&](const std::string& line) {
+        return static_cast<uint64_t>(
+            std::count(text.begin(), text.begin() + text.find(line), '\n') + 1);
+    };
+    EXPECT_EQ(messages,
+              (InpFileValidator::LineMessages{{lineOf("D3 D1"), "UNDEFINED OBJECT D1\n"},
+                                              {lineOf("D2 D2"), "UNDEFINED OBJECT D2\n"}}));
+}
+
+// The reader and the validator follow the same tree of parents, moves included: each faults
+// the same lines of these [DMA] sections with the same word.
+TEST_F(DistrictCycleTest, ReaderAndValidatorFaultTheSameLines) {
+    const char* cases[] = {
+        "D1 D2\nD1 D2\nD2 D1\n",
+        "D1 D2\nD1 W1\nD2 D1\n",
+        "D1 D2\nD1 D3\nD2 D1\n",
+        "D1 D2\nD2 D3\nD3 D1\nD3 D2\n",
+        "D2 D1\nD3 D2\nD1 D3\nD3 D1\nD1 D3\n",
+        "D1 D2\nD1 D3\nD4 D2\nD2 D1\n", // D1 has moved from D2 to D3: D2 may go below it
+    };
+    for (const char* lines : cases) {
+        const std::string text = std::string(BASE) + "D3 DMA\nD4 DMA\n[DMA]\n" + lines;
+        read(text);
+        std::vector<std::string> byReader;
+        for (const InputError* e : faults())
+            byReader.push_back("UNDEFINED OBJECT " + e->token + "\n");
+        std::vector<std::string> byValidator;
+        for (const auto& entry : validate(text)) byValidator.push_back(entry.second);
+        EXPECT_EQ(byValidator, byReader) << lines;
+    }
 }
 
 // Every kind of region with bounds, nodes, sources, centres, fractions and a three-level

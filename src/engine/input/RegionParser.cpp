@@ -43,8 +43,11 @@ void RegionParser::parseBound(Network*, Region* region, const Fields& fields) co
     requireFields(fields, 3);
     const double x = number(fields[1]);
     const double y = number(fields[2]);
+    // Members the file gave before the bound stay the region's members, as they would after it.
+    const bool membersGiven = !region->nodes.empty();
     region->appendToBound(x, y);
     region->clearBoundDirty();
+    if (membersGiven) region->nodesDirty = false;
 }
 
 // region node

@@ -353,4 +353,109 @@ TEST_F(RegionRoundTrip, RemovedRegionsAreNotWritten) {
     EXPECT_EQ(second.getNetwork()->findNode("N1")->virtualDistrict, nullptr);
 }
 
+// Five junctions in a row at x = 0 to 40 and a reservoir; regions are appended by each test.
+constexpr const char* ROW = R"([JUNCTIONS]
+J1 10
+J2 10
+J3 10
+J4 10
+J5 10
+[RESERVOIRS]
+R1 100
+[PIPES]
+P0 R1 J1 100 12 100
+P1 J1 J2 100 12 100
+P2 J2 J3 100 12 100
+P3 J3 J4 100 12 100
+P4 J4 J5 100 12 100
+[COORDINATES]
+R1 -10 0
+J1 0 0
+J2 10 0
+J3 20 0
+J4 30 0
+J5 40 0
+)";
+
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The members a file gives stay the members whatever the order of its sections: a bound read
+// after them does not have them found again inside it.
+TEST_F(RegionRoundTrip, MembersDoNotDependOnTheOrderOfTheSections) {
+    const std::string bound = "[BOUND]\nW1 -5 -5\nW1 45 -5\nW1 45 5\nW1 -5 5\n";
+    const std::string members = "[DATA_NODE_OF_REGION]\nW1 J1\nW1 J2\n";
+    for (const std::string& regions : {bound + members, members + bound}) {
+        Project project;
+        ASSERT_EQ(project.load(write(std::string(ROW) + "[REGION]\nW1 DISTRIBUTION\n" + regions)),
+                  0)
+            << project.getNetwork()->msgLog.str();
+        const auto picture = pictureOf(*project.getNetwork());
+        ASSERT_EQ(picture.size(), 1u);
+        EXPECT_EQ(picture[0].nodes, (std::vector<std::string>{"J1", "J2"})) << regions;
+        EXPECT_EQ(picture[0].bound.size(), 4u) << regions;
+    }
+}
+
+// Load, save, load, save: the second file is the first, and both loads hold the same regions.
+// Each file has regions of one or more kinds, with or without bounds, members and fractions.
+TEST_F(RegionRoundTrip, SaveLoadSaveGivesTheSameFile) {
+    struct Case {
+        const char* name;
+        const char* regions;
+    };
+    const Case cases[] = {
+        {"a bound only: its members are found inside it",
+         "[REGION]\nW1 DISTRIBUTION\n[BOUND]\nW1 -5 -5\nW1 25 -5\nW1 25 5\nW1 -5 5\n"},
+        {"members only, in a tree of districts",
+         "[REGION]\nD1 DMA\nD2 DMA\nD3 DMA\n[DATA_NODE_OF_REGION]\nD1 J1\nD1 J2\nD1 J3\n"
+         "D2 J2\nD2 J3\nD3 J3\n[DMA]\nD2 D1\nD3 D2\n"},
+        {"members and a bound that holds more",
+         "[REGION]\nPM1 PMA\n[DATA_NODE_OF_REGION]\nPM1 J4\n[BOUND]\nPM1 -5 -5\nPM1 45 -5\n"
+         "PM1 45 5\n"},
+        {"a virtual district with its centre and a link given apart",
+         "[REGION]\nVD1 VIRTUAL\n[DATA_NODE_OF_REGION]\nVD1 J1\nVD1 J2\n[VD]\nVD1 J1\n"
+         "[DATA_REGION_OF_NODE]\nJ5 VD1\n"},
+        {"a service area with fractions for some members",
+         "[REGION]\nSA1 SERVICE\n[DATA_NODE_OF_REGION]\nSA1 R1\nSA1 J1\nSA1 J4\n[SA]\nSA1 R1\n"
+         "[DATA_REGION_OF_NODE]\nR1 SA1 R1 1\nJ1 SA1 R1 0.25\n"},
+        {"two service areas, a node listed in another order",
+         "[REGION]\nSA1 SERVICE\nSA2 SERVICE\n[DATA_NODE_OF_REGION]\nSA1 J1\nSA2 J1\nSA2 J2\n"
+         "[SA]\nSA1 R1\nSA2 J1\n[DATA_REGION_OF_NODE]\nJ1 SA2 J1 0.5\nJ1 SA1 R1 0.5\nJ3 SA2\n"},
+        {"two areas of a kind share a node, which links to the first",
+         "[REGION]\nW1 DISTRIBUTION\nW2 DISTRIBUTION\n[DATA_NODE_OF_REGION]\nW1 J1\nW1 J2\n"
+         "W2 J2\nW2 J3\n[DATA_REGION_OF_NODE]\nJ2 W1\n"},
+        {"every kind, members before bounds",
+         "[REGION]\nW1 DISTRIBUTION\nD1 DMA\nPM1 PMA\nVD1 VIRTUAL\nSA1 SERVICE\n"
+         "[DATA_NODE_OF_REGION]\nD1 J1\nD1 J2\nSA1 J2\n[BOUND]\nD1 -5 -5\nD1 15 -5\nD1 15 5\n"
+         "W1 -5 -5\nW1 45 -5\nW1 45 5\nPM1 -5 -5\nPM1 45 -5\nPM1 45 5\n"
+         "[SA]\nSA1 J1\n[VD]\nVD1 J5\n[DATA_REGION_OF_NODE]\nJ5 VD1\nJ2 SA1 J1 0.5\n"},
+    };
+    for (const Case& c : cases) {
+        Project first;
+        ASSERT_EQ(first.load(write(std::string(ROW) + c.regions)), 0)
+            << c.name << first.getNetwork()->msgLog.str();
+        const std::string a = (folder / "a.inp").string();
+        const std::string b = (folder / "b.inp").string();
+        ASSERT_EQ(first.save(a), 0) << c.name;
+        Project second;
+        ASSERT_EQ(second.load(a), 0) << c.name << second.getNetwork()->msgLog.str();
+        ASSERT_EQ(second.save(b), 0) << c.name;
+        const std::string saved = contentOf(a);
+        EXPECT_EQ(contentOf(b), saved) << c.name;
+
+        const auto before = pictureOf(*first.getNetwork());
+        const auto after = pictureOf(*second.getNetwork());
+        ASSERT_EQ(after.size(), before.size()) << c.name;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(after[i].nodes, before[i].nodes) << c.name << " " << before[i].name;
+            EXPECT_EQ(after[i].bound, before[i].bound) << c.name << " " << before[i].name;
+        }
+        // A fraction is written only where one was read: J4 of SA1 has none.
+        EXPECT_EQ(saved.find("J4              \t\tSA1\t"), std::string::npos) << c.name;
+    }
+}
+
 } // namespace

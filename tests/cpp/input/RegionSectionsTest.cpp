@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "CSROptions.h"
 #include "DistrictMeteringArea.h"
 #include "Network.h"
 #include "Node.h"
+#include "PartitionOptions.h"
 #include "Project.h"
 #include "ReaderFixture.h"
 #include "Region.h"
+#include "RegionGeometry.h"
 #include "ServiceArea.h"
 #include "ValidatorFixture.h"
 #include "VirtualDistrict.h"
@@ -455,6 +459,50 @@ TEST_F(RegionRoundTrip, SaveLoadSaveGivesTheSameFile) {
         }
         // A fraction is written only where one was read: J4 of SA1 has none.
         EXPECT_EQ(saved.find("J4              \t\tSA1\t"), std::string::npos) << c.name;
+    }
+}
+
+// Every shared network with service areas traced after its first solved time, eight k-way
+// districts and an area drawn round the first of them: save, load, save gives the first file
+// again.
+TEST_F(RegionRoundTrip, SharedNetworksWithGeneratedRegionsSaveTheSameTwice) {
+    const char* files[] = {"anytown.inp", "bwsn1.inp",  "c-town.inp", "hanoi.inp",
+                           "ky4.inp",     "l-town.inp", "modena.inp", "richmond.inp"};
+    for (const char* file : files) {
+        const std::filesystem::path source = std::filesystem::path(NETWORKS_DIR) / file;
+        if (!std::filesystem::exists(source)) GTEST_SKIP() << "no shared networks";
+        Project first;
+        const int loaded = first.forceLoad(source.string());
+        ASSERT_TRUE(loaded == 0 || loaded == 200) << file;
+        Network& net = *first.getNetwork();
+        int t = 0;
+        if (first.initSolver(true) == 0 && first.runSolver(t) == 0)
+            ServiceArea::generateFromNetwork(net);
+        PartitionOptions kway;
+        kway.method = PartitionOptions::KWAY;
+        kway.count = 8;
+        const auto districts = DistrictMeteringArea::generateFromNetwork(net, CSROptions(), kway);
+        // An area drawn by a bound, whose nodes are found inside it.
+        if (!districts.empty()) {
+            ASSERT_TRUE(net.addElement(Element::REGION, Region::WATER_DISTRIBUTION, "DRAWN"));
+            Region* drawn = net.findRegion("DRAWN");
+            const BoundingBox box = RegionGeometry::boundingBox(districts.front()->bound);
+            const double margin = 1.0 + 0.01 * (box.maxX - box.minX + box.maxY - box.minY);
+            drawn->setBound({{box.minX - margin, box.minY - margin},
+                             {box.maxX + margin, box.minY - margin},
+                             {box.maxX + margin, box.maxY + margin},
+                             {box.minX - margin, box.maxY + margin}});
+            EXPECT_TRUE(drawn->generateNodes(net)) << file;
+        }
+        const std::string a = (folder / "a.inp").string();
+        const std::string b = (folder / "b.inp").string();
+        ASSERT_EQ(first.save(a), 0) << file;
+        Project second;
+        const int reloaded = second.forceLoad(a);
+        ASSERT_TRUE(reloaded == 0 || reloaded == 200) << file << second.getNetwork()->msgLog.str();
+        ASSERT_EQ(second.save(b), 0) << file;
+        EXPECT_TRUE(contentOf(a) == contentOf(b)) << file;
+        EXPECT_GT(net.regionCount(), 0) << file;
     }
 }
 

@@ -53,6 +53,7 @@ void QualitySimulator::init() {
     }
     qualSolver->init();
     network->qualModel->init(network);
+    takeSourceStrengths();
 
     qualStep = network->option(Options::QUAL_STEP);
     if (qualStep < 1) qualStep = 300;
@@ -102,13 +103,20 @@ void QualitySimulator::setFlowDirections() {
     FlowOrder::build(*network, linkOrder);
 }
 
+// The water of a step is released at the step's start, so a source gives it the strength of
+// the pattern period in force then, not of the period the hydraulic clock has reached.
+void QualitySimulator::takeSourceStrengths() {
+    if (state == CLOSED) return;
+    for (Node* node : network->nodes())
+        if (node->qualSource) node->qualSource->setStrength(node);
+}
+
 // A source's strength is spread over the flow that leaves its node, so that flow is totalled
 // for every source before the step.
 void QualitySimulator::setSourceOutflows() {
     bool anySource = false;
     for (Node* node : network->nodes()) {
         if (!node->qualSource) continue;
-        node->qualSource->setStrength(node);
         node->qualSource->outflow = 0.0;
         anySource = true;
     }

@@ -1,5 +1,6 @@
 #include "QualitySimulator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -58,6 +59,7 @@ void QualitySimulator::init() {
     qualStep = network->option(Options::QUAL_STEP);
     if (qualStep < 1) qualStep = 300;
     elapsed = 0;
+    std::fill(flowDirection.begin(), flowDirection.end(), 0);
     state = INITIALIZED;
 }
 
@@ -98,8 +100,13 @@ void QualitySimulator::close() {
 
 // The solver takes the links in the order the water passes them, so that what reaches a
 // junction in a step also leaves it in that step; that order only changes with the directions.
+// A link whose flow has stopped keeps the direction of its chain, so that the chain is turned
+// if the flow resumes the other way.
 void QualitySimulator::setFlowDirections() {
-    for (int i = 0; i < linkCount; ++i) flowDirection[i] = network->link(i)->flow < 0.0 ? -1 : 1;
+    for (int i = 0; i < linkCount; ++i) {
+        const double flow = network->link(i)->flow;
+        if (flow != 0.0 || flowDirection[i] == 0) flowDirection[i] = flow < 0.0 ? -1 : 1;
+    }
     FlowOrder::build(*network, linkOrder);
 }
 

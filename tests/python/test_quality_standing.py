@@ -59,3 +59,14 @@ def test_stagnant_dead_end_shows_the_decay_of_its_standing_water(write_inp):
     for hours in (3, 6, 12):
         net.load_snapshot(hours)
         assert net.node("J2").quality == pytest.approx(math.exp(-hours / 24), abs=1e-3), hours
+
+
+@pytest.mark.parametrize("quality", ["AGE", "TRACE R1"])
+def test_source_node_passes_on_the_water_it_receives(write_inp, quality):
+    net = run(write_inp, quality)
+    # the water reaching J3 has come through P1 at 1.5 cfs and P3 at 0.5 cfs, all of it from R1
+    travel_h = (PIPE_12IN / 1.5 + PIPE_12IN / 0.5) / 3600
+    for hours in range(1, 13):
+        net.load_snapshot(hours)
+        expected = travel_h if quality == "AGE" else 100.0
+        assert net.node("J3").quality == pytest.approx(expected, abs=QUALITY_STEP_H), hours

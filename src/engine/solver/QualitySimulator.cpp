@@ -55,6 +55,7 @@ void QualitySimulator::init() {
     qualSolver->init();
     network->qualModel->init(network);
     takeSourceStrengths();
+    followSourcesThrough();
 
     qualStep = network->option(Options::QUAL_STEP);
     if (qualStep < 1) qualStep = 300;
@@ -88,6 +89,7 @@ void QualitySimulator::solve(int tstep) {
         qualSolver->solve(linkOrder.data(), dt);
         tstep -= dt;
     }
+    followSourcesThrough();
 }
 
 void QualitySimulator::close() {
@@ -132,4 +134,12 @@ void QualitySimulator::setSourceOutflows() {
         Node* upstream = link->flow >= 0.0 ? link->fromNode : link->toNode;
         if (upstream->qualSource) upstream->qualSource->outflow += std::fabs(link->flow);
     }
+}
+
+// Age and trace follow the water alone: a node holding a source then shows, as its result,
+// the water that reached it.
+void QualitySimulator::followSourcesThrough() {
+    if (network->qualModel->type == QualModel::CHEM) return;
+    for (Node* node : network->nodes())
+        if (node->qualSource) node->qualSource->quality = node->quality;
 }

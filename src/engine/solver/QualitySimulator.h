@@ -41,4 +41,5 @@ public:
 private:
     void setFlowDirections();
     void setSourceOutflows();
+    void followSourcesThrough();
 };

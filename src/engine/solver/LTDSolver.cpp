@@ -18,6 +18,7 @@ LTDSolver::LTDSolver(Network* nw) : QualSolver(nw) {
     firstSegment.assign(linkCount, nullptr);
     lastSegment.assign(linkCount, nullptr);
     water.assign(linkCount, LinkWater());
+    firstAtEndNode.assign(linkCount, 1);
     inflowVolume.assign(nodeCount, 0.0);
     inflowMass.assign(nodeCount, 0.0);
     mixed.assign(nodeCount, 0);
@@ -38,6 +39,8 @@ void LTDSolver::init() {
     std::fill(inflowVolume.begin(), inflowVolume.end(), 0.0);
     std::fill(inflowMass.begin(), inflowMass.end(), 0.0);
 
+    listNodeLinks();
+    firstAtEndNode.assign(linkCount, 1);
     // Each link starts full of the water standing at its downstream end.
     for (int i = 0; i < linkCount; ++i) {
         Link* link = network->link(i);
@@ -68,6 +71,7 @@ void LTDSolver::reverseSegments(int link) {
     }
     lastSegment[link] = firstSegment[link];
     firstSegment[link] = previous;
+    firstAtEndNode[link] = !firstAtEndNode[link];
 }
 
 void LTDSolver::append(int i, Segment* s) {
@@ -153,6 +157,7 @@ void LTDSolver::release(int i) {
     if (q == 0.0) return;
     const double v = std::fabs(q) * tstep;
     Node* upstream = q < 0.0 ? link->toNode : link->fromNode;
+    firstAtEndNode[i] = q > 0.0;
     const double c = upstream->quality;
     double released = c;
     QualityMassBalance& balance = network->qualBalance;
@@ -297,7 +302,12 @@ void LTDSolver::mixAtNode(int i) {
         // supplies it, and what flows into it leaves the network as at any reservoir.
         balance.massIn += inflowVolume[i] * node->quality - inflowMass[i];
     } else if (junction) {
-        if (inflowVolume[i] > 0.0) node->quality = inflowMass[i] / inflowVolume[i];
+        // A junction that receives no water shows the water standing at it.
+        double standing = 0.0;
+        if (inflowVolume[i] > 0.0)
+            node->quality = inflowMass[i] / inflowVolume[i];
+        else if (findStandingQuality(i, standing))
+            node->quality = standing;
     } else if (node->type() == Node::TANK) {
         auto* tank = static_cast<Tank*>(node);
         node->quality = tank->mixing.findQuality(node->outflow * tstep, inflowVolume[i],
@@ -314,6 +324,39 @@ void LTDSolver::mixAtNode(int i) {
     }
     inflowVolume[i] = 0.0;
     inflowMass[i] = 0.0;
+}
+
+void LTDSolver::listNodeLinks() {
+    nodeLinkStart.assign(nodeCount + 1, 0);
+    for (Link* link : network->links()) {
+        ++nodeLinkStart[link->fromNode->index + 1];
+        ++nodeLinkStart[link->toNode->index + 1];
+    }
+    for (int n = 0; n < nodeCount; ++n) nodeLinkStart[n + 1] += nodeLinkStart[n];
+    nodeLinks.assign(nodeLinkStart[nodeCount], 0);
+    std::vector<int> filled(nodeLinkStart.begin(), nodeLinkStart.end() - 1);
+    for (int i = 0; i < linkCount; ++i) {
+        Link* link = network->link(i);
+        nodeLinks[filled[link->fromNode->index]++] = i;
+        nodeLinks[filled[link->toNode->index]++] = i;
+    }
+}
+
+bool LTDSolver::findStandingQuality(int n, double& quality) const {
+    double volume = 0.0;
+    double mass = 0.0;
+    for (int k = nodeLinkStart[n]; k < nodeLinkStart[n + 1]; ++k) {
+        const int i = nodeLinks[k];
+        const bool atEndNode = network->link(i)->toNode->index == n;
+        const Segment* s =
+            atEndNode == static_cast<bool>(firstAtEndNode[i]) ? firstSegment[i] : lastSegment[i];
+        if (!s) continue;
+        volume += s->volume;
+        mass += s->volume * segmentQuality(i, s);
+    }
+    if (volume <= 0.0) return false;
+    quality = mass / volume;
+    return true;
 }
 
 void LTDSolver::updateLinkQualities() {

@@ -72,6 +72,12 @@ public:
     std::vector<Segment*> firstSegment; // per link, at its downstream end
     std::vector<Segment*> lastSegment;  // per link, at its upstream end
     std::vector<LinkWater> water;       // per link
+    // Per link: its first segment touches its end node (flow from start to end node when it
+    // last carried water), else its start node.
+    std::vector<char> firstAtEndNode;
+    // Links of every node: those of node n are nodeLinks[nodeLinkStart[n] .. nodeLinkStart[n+1]).
+    std::vector<int> nodeLinkStart;
+    std::vector<int> nodeLinks;
     SegmentPool segPool;
     // Merge decisions taken within rounding of the tolerance, where the kept and the stepped
     // forms of a quality may decide differently.
@@ -91,5 +97,9 @@ private:
     void react();
     void transport(int link);
     void mixAtNode(int node);
+    void listNodeLinks();
+    // The water standing at a node: its links' end segments there, by volume; false when none
+    // of them holds any.
+    bool findStandingQuality(int node, double& quality) const;
     void updateLinkQualities();
 };

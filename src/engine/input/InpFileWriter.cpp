@@ -354,9 +354,10 @@ void InpFileWriter::writePumps() {
             field("HEAD", KEYWORD_WIDTH);
             field(pump->pumpCurve.curve->name, NAME_WIDTH);
         }
-        if (pump->speed > 0.0 && pump->speed != 1.0) {
+        // The line's own speed, never the running one: a run changes nothing that is saved.
+        if (pump->lineSpeed > 0.0 && pump->lineSpeed != 1.0) {
             field("SPEED", KEYWORD_WIDTH);
-            number(pump->speed, KEYWORD_WIDTH);
+            number(pump->lineSpeed, KEYWORD_WIDTH);
         }
         if (isPresent(pump->speedPattern)) {
             field("PATTERN", KEYWORD_WIDTH);
@@ -450,9 +451,9 @@ void InpFileWriter::writeStatus() {
             if (link->initialSetting == 0.0 || link->initialStatus == Link::LINK_CLOSED) {
                 lineName(link->name);
                 file << "  CLOSED\n";
-            } else if (link->initialSetting > 0.0 && link->initialSetting != 1.0) {
-                // A starting speed given here is not the SPEED of the pump line, which a run
-                // does not start from.
+            } else if (link->initialSetting > 0.0 &&
+                       link->initialSetting != static_cast<const Pump*>(link)->lineSpeed) {
+                // A starting speed other than the pump line's SPEED holds over it.
                 lineName(link->name);
                 file << " " << numberText(link->initialSetting) << "\n";
             }

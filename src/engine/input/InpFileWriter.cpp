@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <iomanip>
 #include <locale>
 #include <sstream>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -751,26 +753,56 @@ void InpFileWriter::writeServiceAreas() {
     }
 }
 
+// Reading the member lines above links each member to its region (the last region of a kind
+// wins) and appends each service area to its members' lists; the lines here then set the links
+// as they stand. A node without a link of a kind of its own is written with the one the member
+// lines will give it, and its service areas in the order they will have, so that the file reads
+// back to the regions and links that write it again the same. A supply fraction is written
+// only where the node holds one.
 void InpFileWriter::writeRegionsOfNodes() {
     section("DATA_REGION_OF_NODE");
+    constexpr int KINDS = 4; // the kinds with one link per node: WDA, DMA, PMA and VD
+    std::unordered_map<const Node*, std::array<const Region*, KINDS>> linkedByMembers;
+    std::unordered_map<const Node*, std::vector<const ServiceArea*>> areasByMembers;
+    std::unordered_set<Node*> members;
+    for (const Region* region : network->regions()) {
+        if (!isPresent(region) || !region->getNodes(members)) continue;
+        for (const Node* node : members) {
+            if (!isWritten(node)) continue;
+            if (region->type() == Region::SERVICE)
+                areasByMembers[node].push_back(static_cast<const ServiceArea*>(region));
+            else
+                linkedByMembers[node][region->type()] = region;
+        }
+    }
     for (const Node* node : network->nodes()) {
         if (!isWritten(node)) continue;
-        for (const Region* region : {node->waterDistributionArea, node->districtMeteringArea,
-                                     node->pressureManagementArea, node->virtualDistrict}) {
-            if (!isPresent(region)) continue;
+        const Region* own[KINDS] = {node->waterDistributionArea, node->districtMeteringArea,
+                                    node->pressureManagementArea, node->virtualDistrict};
+        const auto given = linkedByMembers.find(node);
+        for (int kind = 0; kind < KINDS; ++kind) {
+            const Region* region = own[kind];
+            if (!isPresent(region))
+                region = given == linkedByMembers.end() ? nullptr : given->second[kind];
+            if (!region) continue;
             lineName(node->name);
             file << "\t\t" << region->name << "\n";
         }
-        for (const ServiceArea* area : node->serviceAreas) {
-            if (!isPresent(area)) continue;
+        std::vector<const ServiceArea*> areas;
+        const auto listed = areasByMembers.find(node);
+        if (listed != areasByMembers.end()) areas = listed->second;
+        for (const ServiceArea* area : node->serviceAreas)
+            if (isPresent(area) && std::find(areas.begin(), areas.end(), area) == areas.end())
+                areas.push_back(area);
+        for (const ServiceArea* area : areas) {
             lineName(node->name);
             file << "\t\t" << area->name;
             const Node* source = area->source();
-            if (isWritten(source)) {
-                const auto found = node->supplyFractions.find(const_cast<Node*>(source));
-                const double fraction = found == node->supplyFractions.end() ? 0.0 : found->second;
-                file << "\t" << source->name << "\t" << numberText(fraction);
-            }
+            const auto found = isWritten(source)
+                                   ? node->supplyFractions.find(const_cast<Node*>(source))
+                                   : node->supplyFractions.end();
+            if (found != node->supplyFractions.end())
+                file << "\t" << source->name << "\t" << numberText(found->second);
             file << "\n";
         }
     }

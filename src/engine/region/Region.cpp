@@ -136,8 +136,9 @@ bool Region::getBound(std::vector<Point>& out) const {
     return true;
 }
 
+// A node without coordinates has no point, so no bound holds it.
 bool Region::canHave(const Node* node) const {
-    if (!node || bound.empty()) return false;
+    if (!RegionGeometry::hasCoordinates(node) || bound.empty()) return false;
     return RegionGeometry::pointInPolygon(RegionGeometry::pointOf(node), bound);
 }
 
@@ -226,7 +227,8 @@ std::vector<Node*> Region::orderedNodes() const {
 }
 
 // The walk covers the seed's whole connected part of the network, inside and outside the bound
-// alike; the found nodes replace the node set as a whole. No back-pointers are written.
+// alike, and finds the nodes with coordinates inside it; the found nodes replace the node set as
+// a whole. No back-pointers are written.
 bool Region::generateNodes(Network& network) {
     if (boundDirty) return false;
     if (!nodesDirty && !nodes.empty()) return true;
@@ -237,7 +239,8 @@ bool Region::generateNodes(Network& network) {
     std::unordered_set<Node*> visited = {seed};
     std::deque<Node*> queue = {seed};
     auto test = [&](Node* node) {
-        if (RegionGeometry::pointInPolygon(RegionGeometry::pointOf(node), bound))
+        if (RegionGeometry::hasCoordinates(node) &&
+            RegionGeometry::pointInPolygon(RegionGeometry::pointOf(node), bound))
             found.insert(node);
     };
     test(seed);

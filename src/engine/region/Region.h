@@ -41,7 +41,8 @@ public:
     void setBound(std::vector<Point> points);
     bool getBound(std::vector<Point>& out) const;
     void clearBoundDirty() { boundDirty = false; }
-    // The node's point lies inside the bound; false for an empty bound or a null node.
+    // The node's point lies inside the bound; false for an empty bound, a null node or a node
+    // without coordinates.
     bool canHave(const Node* node) const;
     // Draws the bound around the node set: the outline along its links (strict) or the convex
     // hull of its points.

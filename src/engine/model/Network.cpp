@@ -261,8 +261,6 @@ bool Network::removeControl(Control* control) {
 // network's regions and nodes and the districts removed, however deep the tree.
 bool Network::removeRegion(Region* region, std::vector<Region*>& removed) {
     removed.clear();
-    for (Region* gone : lastRemovedRegions) Region::destroy(gone, *pool);
-    lastRemovedRegions.clear();
     const bool listed = region && region->index >= 0 &&
                         static_cast<std::size_t>(region->index) < regionList.size() &&
                         regionList[static_cast<std::size_t>(region->index)] == region;
@@ -289,27 +287,43 @@ bool Network::removeRegion(Region* region, std::vector<Region*>& removed) {
         for (const Below& b : below) removed.push_back(b.district);
     }
 
-    // One pass over the region list and one over the nodes, whatever the number removed.
+    // One pass over the region list, whatever the number removed.
     for (Region* r : removed) {
         r->remove();
         dropFromTable(r, regionTable);
+        // The members let go at once; other nodes that name the region (a member taken out,
+        // a file's node-to-region line) when the removed regions are destroyed.
+        for (Node* node : r->nodes) forgetRegion(node);
     }
     regionList.erase(std::remove_if(regionList.begin(), regionList.end(),
                                     [](Region* r) { return r->isRemoved(); }),
                      regionList.end());
     for (std::size_t i = 0; i < regionList.size(); ++i)
         regionList[i]->index = static_cast<int32_t>(i);
-    for (Node* node : nodeList) {
-        for (Region** slot : {&node->waterDistributionArea, &node->districtMeteringArea,
-                              &node->pressureManagementArea, &node->virtualDistrict})
-            if (*slot && (*slot)->isRemoved()) *slot = nullptr;
-        auto& areas = node->serviceAreas;
-        areas.erase(std::remove_if(areas.begin(), areas.end(),
-                                   [](ServiceArea* a) { return a->isRemoved(); }),
-                    areas.end());
-    }
-    lastRemovedRegions = removed;
+    removedRegions.insert(removedRegions.end(), removed.begin(), removed.end());
+    // One pass over the nodes serves many removals, so removing the districts of a large
+    // network one by one does not walk its nodes for each.
+    if (removedRegions.size() >= std::max<std::size_t>(64, nodeList.size() / 64))
+        destroyRemovedRegions();
     return true;
+}
+
+// Every pointer of the node to a removed region is cleared; the regions it names are alive.
+void Network::forgetRegion(Node* node) {
+    for (Region** slot : {&node->waterDistributionArea, &node->districtMeteringArea,
+                          &node->pressureManagementArea, &node->virtualDistrict})
+        if (*slot && (*slot)->isRemoved()) *slot = nullptr;
+    auto& areas = node->serviceAreas;
+    areas.erase(
+        std::remove_if(areas.begin(), areas.end(), [](ServiceArea* a) { return a->isRemoved(); }),
+        areas.end());
+}
+
+void Network::destroyRemovedRegions() {
+    if (removedRegions.empty()) return;
+    for (Node* node : nodeList) forgetRegion(node);
+    for (Region* gone : removedRegions) Region::destroy(gone, *pool);
+    removedRegions.clear();
 }
 
 // An index option that points into a list follows the removal of an element of that list; it
@@ -339,8 +353,7 @@ void Network::clear() {
     destroyAll(curveList);
     destroyAll(controlList);
     destroyAll(regionList);
-    for (Region* gone : lastRemovedRegions) Region::destroy(gone, *pool);
-    lastRemovedRegions.clear();
+    destroyRemovedRegions();
     // Removed elements were taken out of their lists but still hold resources of their own.
     for (Element* element : removedElements) element->~Element();
     removedElements.clear();

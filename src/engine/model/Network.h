@@ -67,9 +67,9 @@ public:
     bool removeControl(Control* control);
     // Takes the region out of the network, a district with every district below it (deepest
     // first, each level in list order), and lists the removed regions in `removed`, the region
-    // itself first. No node points at a removed region afterwards. The removed regions stay
-    // readable until the next removeRegion or clear, which destroys them and reuses their
-    // storage.
+    // itself first. Its members no longer point at a removed region. The removed regions stay
+    // readable until the next removeRegion or clear, which may destroy them (after clearing
+    // every node's pointers to them) and reuse their storage.
     bool removeRegion(Region* region, std::vector<Region*>& removed);
 
     // Whole-network operations
@@ -145,6 +145,8 @@ private:
     void shiftIndexOption(Options::IndexOption option, Options::StringOption name, int removed);
     void disableControlsOf(Element* removed);
     void detachFromRegions(Node* node);
+    void forgetRegion(Node* node);
+    void destroyRemovedRegions();
 
     std::vector<Node*> nodeList;
     std::vector<Link*> linkList;
@@ -162,7 +164,7 @@ private:
     std::vector<Link*> boundary;
     // Removed elements keep their storage; their destructors run when the network is cleared.
     std::vector<Element*> removedElements;
-    // The regions of the last removeRegion, destroyed by the next one or by clear.
-    std::vector<Region*> lastRemovedRegions;
+    // Regions removed and not yet destroyed.
+    std::vector<Region*> removedRegions;
     uint64_t structureRevision = 0;
 };

@@ -176,28 +176,41 @@ TEST(DistrictGenerationTest, LinksWithoutBothEndsAreLeftOut) {
     }
 }
 
-// A removed region is named by no node and its storage goes to the next region made, so that
-// regenerations do not grow the network.
+// A removed region's members let go of it at once; a node that still names it otherwise (a
+// member taken out) does when the removed regions are destroyed, which happens once enough of
+// them have gathered. Their storage then goes to the next regions made, so that regenerations
+// do not grow the network.
 TEST(DistrictGenerationTest, RemovedRegionsLeaveNoPointersAndGiveTheirStorageBack) {
     Line line({1, 1, 1, 1});
-    auto made = DistrictMeteringArea::generateFromNetwork(line.net, CSROptions(), parts(2));
+    Node* member = line.nodes[0];
+    Node* former = line.nodes[1];
     ASSERT_TRUE(line.net.addElement(Element::REGION, Region::SERVICE, "SA"));
     Region* area = line.net.findRegion("SA");
-    area->appendNode(line.nodes[0]);
+    area->appendNode(member);
+    area->appendNode(former);
+    area->removeNode(former);
     std::vector<Region*> removed;
-    for (Region* r : std::vector<Region*>{made[0], made[1], area}) {
-        ASSERT_TRUE(line.net.removeRegion(r, removed));
-        EXPECT_EQ(removed, std::vector<Region*>{r});
+    ASSERT_TRUE(line.net.removeRegion(area, removed));
+    EXPECT_EQ(removed, std::vector<Region*>{area});
+    EXPECT_TRUE(member->serviceAreas.empty());
+    EXPECT_EQ(former->serviceAreas, std::vector<ServiceArea*>{static_cast<ServiceArea*>(area)});
+
+    std::vector<const Region*> pieces;
+    for (int round = 0; round < 40; ++round) {
+        const auto made =
+            DistrictMeteringArea::generateFromNetwork(line.net, CSROptions(), parts(2));
+        ASSERT_EQ(made.size(), 2u);
+        for (DistrictMeteringArea* d : made) {
+            if (round < 32)
+                pieces.push_back(d);
+            else
+                EXPECT_NE(std::find(pieces.begin(), pieces.end(), d), pieces.end()) << round;
+            ASSERT_TRUE(line.net.removeRegion(d, removed));
+        }
+        EXPECT_EQ(member->districtMeteringArea, nullptr);
     }
-    for (const Node* node : line.nodes) {
-        EXPECT_EQ(node->districtMeteringArea, nullptr) << node->name;
-        EXPECT_TRUE(node->serviceAreas.empty()) << node->name;
-    }
-    // The districts were destroyed by the later removals; their pieces come back.
-    const auto again = DistrictMeteringArea::generateFromNetwork(line.net, CSROptions(), parts(2));
-    ASSERT_EQ(again.size(), 2u);
-    for (const auto* d : again)
-        EXPECT_TRUE(d == made[0] || d == made[1]) << d->name << " took new storage";
+    EXPECT_TRUE(former->serviceAreas.empty());
+    EXPECT_EQ(line.net.regionCount(), 0);
 }
 
 // A district tree removed from any of its levels: the district itself first, then the ones

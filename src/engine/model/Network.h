@@ -59,12 +59,17 @@ public:
         return options.stringOption(option);
     }
 
-    // Removing: storage stays in the pool until the network is cleared.
+    // Removing: storage stays in the pool until the network is cleared, except a region's.
     bool removeNode(Node* node);
     bool removeLink(Link* link);
     bool removeCurve(Curve* curve);
     bool removePattern(Pattern* pattern);
     bool removeControl(Control* control);
+    // Takes the region out of the network, a district with every district below it (deepest
+    // first, each level in list order), and lists the removed regions in `removed`, the region
+    // itself first. No node points at a removed region afterwards. The removed regions stay
+    // readable until the next removeRegion or clear, which destroys them and reuses their
+    // storage.
     bool removeRegion(Region* region, std::vector<Region*>& removed);
 
     // Whole-network operations
@@ -157,5 +162,7 @@ private:
     std::vector<Link*> boundary;
     // Removed elements keep their storage; their destructors run when the network is cleared.
     std::vector<Element*> removedElements;
+    // The regions of the last removeRegion, destroyed by the next one or by clear.
+    std::vector<Region*> lastRemovedRegions;
     uint64_t structureRevision = 0;
 };

@@ -25,6 +25,12 @@ template <typename T> Region* build(MemPool& pool, const std::string& name) {
     return piece ? new (piece) T(name) : nullptr;
 }
 
+template <typename T> void demolish(Region* region, MemPool& pool) {
+    T* made = static_cast<T*>(region);
+    made->~T();
+    pool.release(reinterpret_cast<char*>(made), sizeof(T));
+}
+
 bool samePoints(const std::vector<Point>& a, const std::vector<Point>& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
 }
@@ -39,6 +45,17 @@ Region* Region::create(int type, const std::string& name, MemPool& pool) {
     case VIRTUAL: return build<VirtualDistrict>(pool, name);
     case SERVICE: return build<ServiceArea>(pool, name);
     default: return nullptr;
+    }
+}
+
+void Region::destroy(Region* region, MemPool& pool) {
+    if (!region) return;
+    switch (region->type()) {
+    case WATER_DISTRIBUTION: demolish<WaterDistributionArea>(region, pool); break;
+    case DISTRICT_METERING: demolish<DistrictMeteringArea>(region, pool); break;
+    case PRESSURE_MANAGEMENT: demolish<PressureManagementArea>(region, pool); break;
+    case VIRTUAL: demolish<VirtualDistrict>(region, pool); break;
+    case SERVICE: demolish<ServiceArea>(region, pool); break;
     }
 }
 

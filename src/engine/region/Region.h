@@ -27,6 +27,8 @@ public:
     // A region of the kind built in the pool; null for any other code or when the pool cannot
     // serve it.
     static Region* create(int type, const std::string& name, MemPool& pool);
+    // Destroys a region that create made in the pool and gives its storage back for reuse.
+    static void destroy(Region* region, MemPool& pool);
 
     explicit Region(const std::string& name) : Element(name) {}
     ~Region() override = default;

@@ -204,6 +204,28 @@ Units GPM
     }
 }
 
+// A closed link keeps the tiny flow of a closed link; whether closed for good or for a time, it
+// brings no water to the node behind it.
+TEST_F(ServiceAreaTest, ClosedLinksBringNoShare) {
+    struct Case {
+        const char* node;
+        int status;
+    };
+    const Case cases[] = {{"SHUT", Link::LINK_CLOSED}, {"SHUT_FOR_NOW", Link::TEMP_CLOSED}};
+    Node* s = source("S", -1);
+    Node* j = node("J");
+    flow("P", s, j, 1);
+    for (const Case& c : cases) flow(std::string("TO_") + c.node, j, node(c.node), 1e-6, c.status);
+    const auto made = ServiceArea::generateFromNetwork(net);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->nodes, (std::unordered_set<Node*>{s, j}));
+    for (const Case& c : cases) {
+        const Node* shut = net.findNode(c.node);
+        EXPECT_TRUE(shut->serviceAreas.empty()) << c.node;
+        EXPECT_EQ(shut->supplyFractions.count(s), 0u) << c.node;
+    }
+}
+
 TEST_F(ServiceAreaTest, NoSourceNoArea) {
     Node* a = node("A");
     Node* b = node("B");
@@ -248,11 +270,15 @@ TEST(SharedNetworkServiceAreas, FractionsOfEveryReachedNodeSumToOne) {
         auto project = loadSharedNetwork(file);
         if (!project) GTEST_SKIP() << "no shared networks";
         Network& net = *project->getNetwork();
-        int t = 0;
-        if (project->initSolver(true) != 0 || project->runSolver(t) != 0) {
-            std::printf("%-13s does not run; no service areas\n", file);
+        // The reader refuses lines of anytown, and a network loaded with faults is not run;
+        // every other network must run, or the checks below would pass over nothing.
+        if (std::string(file) == "anytown.inp") {
+            EXPECT_NE(project->initSolver(true), 0) << file;
             continue;
         }
+        int t = 0;
+        ASSERT_EQ(project->initSolver(true), 0) << file;
+        ASSERT_EQ(project->runSolver(t), 0) << file;
         const auto made = ServiceArea::generateFromNetwork(net);
         ASSERT_FALSE(made.empty()) << file;
         const std::vector<bool> cyclic = onOrBelowAFlowCycle(net);

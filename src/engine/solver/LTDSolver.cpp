@@ -132,14 +132,15 @@ int LTDSolver::solve(int* linkOrder, int dt) {
     // ages by the time it spends in the links and no more.
     if (network->qualModel->isReactive()) react();
 
-    // In flow order every junction has received this step's inflows before its first outflow
-    // is released, so its water passes on within the step.
+    // In flow order every junction and tank has received this step's inflows before its first
+    // outflow is released, so its water passes on within the step: a tank gives out the water
+    // its mixing leaves in it, the same that its mixing counts as gone.
     for (int k = 0; k < linkCount; ++k) {
         const int i = linkOrder[k];
         Link* link = network->link(i);
         if (link->flow == 0.0) continue;
         Node* upstream = link->flow < 0.0 ? link->toNode : link->fromNode;
-        if (upstream->type() == Node::JUNCTION && !mixed[upstream->index])
+        if (upstream->type() != Node::RESERVOIR && !mixed[upstream->index])
             mixAtNode(upstream->index);
         release(i);
         transport(i);

@@ -152,8 +152,9 @@ int LTDSolver::solve(int* linkOrder, int dt) {
     // record in the order the water passes them.
     for (int i = 0; i < linkCount; ++i) flows[i] = network->link(i)->flow;
 
-    // In flow order every junction has received this step's inflows before its first outflow
-    // is released, so its water passes on within the step.
+    // In flow order every junction and tank has received this step's inflows before its first
+    // outflow is released, so its water passes on within the step: a tank gives out the water
+    // its mixing leaves in it, the same that its mixing counts as gone.
     for (int k = 0; k < linkCount; ++k) {
         // The oldest water of a link was stored long ago, far from what the step has touched:
         // it is asked for some links ahead of its use, with the newest water, and then the
@@ -171,7 +172,7 @@ int LTDSolver::solve(int* linkOrder, int dt) {
         const double q = flows[i];
         if (q == 0.0) continue;
         const int upstream = q < 0.0 ? toIndex[i] : fromIndex[i];
-        if (nodeKind[upstream] == Node::JUNCTION && !mixed[upstream]) mixAtNode(upstream);
+        if (nodeKind[upstream] != Node::RESERVOIR && !mixed[upstream]) mixAtNode(upstream);
         release(i);
         transport(i);
     }

@@ -1,7 +1,8 @@
 // The Lagrangian time-driven quality solver: every link holds a chain of water segments. In each
 // step the water standing in the links reacts, then, link by link in the order the water passes
 // them, water leaves the upstream node into the link and is pushed out of its downstream end
-// into the next node, where the inflows mix; water reaching a junction leaves it in that step.
+// into the next node, where the inflows mix; water reaching a junction or a tank leaves it in
+// that step.
 //
 // A step costs what the links and nodes and the segments made and passed on in it cost, not the
 // segments held: each link keeps the volume and mass of its segments as sums, and a segment's

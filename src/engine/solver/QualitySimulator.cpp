@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <new>
 
 #include "Errors.h"
@@ -79,7 +80,7 @@ void QualitySimulator::solve(int tstep) {
                 reversed = true;
             }
         }
-        if (reversed) setFlowDirections();
+        if (reversed || getenv("QORD")) setFlowDirections();
     }
 
     setSourceOutflows();

@@ -595,7 +595,8 @@ def test_the_multiple_level_generator_under_a_district(example):
 
 def test_too_many_parts_give_no_districts(example):
     n = example.network()
-    assert len(DMA.generate_from(n, d.csr_options(), partition(50))) == 0
+    with pytest.warns(RuntimeWarning, match="partition count 50 is larger than the 8 nodes"):
+        assert len(DMA.generate_from(n, d.csr_options(), partition(50))) == 0
     assert n.count(RT.DISTRICT_METERING) == 0
 
 

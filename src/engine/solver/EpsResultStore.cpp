@@ -29,6 +29,13 @@ void EpsResultStore::attach(Network *net) {
     reset();
 }
 
+void EpsResultStore::discardForEdit() {
+    // A store that held nothing has no results to be mistaken for others'.
+    const bool held = editedSinceRun || !nodeResults.empty() || !pumpEnergy.empty();
+    reset();
+    editedSinceRun = held;
+}
+
 void EpsResultStore::indexElements() {
     // The list describes the network as it is now, however often it is asked for.
     pumpIndexes.clear();
@@ -182,5 +189,6 @@ void EpsResultStore::reset() {
     linkResults.clear();
     pumpEnergy.clear();
     pumpIndexes.clear();
+    editedSinceRun = false;
     ++resets;
 }

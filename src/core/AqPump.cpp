@@ -62,11 +62,11 @@ void AqPump::addPumpCurve(AqNetwork* network, AqCurve* curve, double horsePower)
     curveWrapper->setCurve(curve);
 }
 
-double AqPump::speed() const { return enginePump()->speed; }
-// Every run restarts the pump at its initial setting, so a speed kept only in `speed` would be
-// lost at the next run.
+// The speed the input gives the pump, which every run starts at and a save writes; what a run
+// makes of it is in the link results' settings.
+double AqPump::speed() const { return enginePump()->initialSetting; }
 void AqPump::setSpeed(double value) {
-    enginePump()->setInitSetting(checked(value, TextUtilities::Range::NON_NEGATIVE, "speed"));
+    enginePump()->setSpeed(checked(value, TextUtilities::Range::NON_NEGATIVE, "speed"));
 }
 
 AqPattern* AqPump::speedPattern() const {

@@ -407,6 +407,100 @@ def test_pump_speed_survives_the_run_start(write_inp):
     assert pump.speed == pytest.approx(0.8)
 
 
+# The example network's pump line with what a test adds to it, and a status section.
+def example_with_pump(example_inp, tmp_path, pump_extra="", status="", name="net.inp"):
+    text = open(example_inp).read()
+    line = "PU1   R1     J1     HEAD PC1"
+    text = text.replace(line, line + " " + pump_extra)
+    assert pump_extra == "" or pump_extra in text
+    text = text.replace("[PATTERNS]", "[PATTERNS]\nSPD  1.0  0.8  1.2\n")
+    if status:
+        text = text.replace("[CONTROLS]", "[STATUS]\nPU1  " + status + "\n\n[CONTROLS]")
+    path = tmp_path / name
+    path.write_text(text)
+    return str(path)
+
+
+def every_result(p):
+    """Heads of every node and flows, statuses and settings of every link, period by period."""
+    assert p.run_simulation() == 0
+    s, n = p.snapshot(), p.network()
+    periods = n.options.query(d.options.time_option.TOTAL_DURATION) // 3600 + 1
+    return [
+        (
+            [r.head for r in s.node_results(k)],
+            [(r.flow, r.status, r.setting) for r in s.link_results(k)],
+        )
+        for k in range(periods)
+    ]
+
+
+@pytest.mark.parametrize(
+    "speed, pattern",
+    [("0", ""), ("0.5", ""), ("1.3", ""), ("0.5", "PATTERN SPD"), ("0", "PATTERN SPD")],
+)
+def test_pump_speed_runs_as_the_status_setting_would(example_inp, tmp_path, speed, pattern):
+    by_speed, by_status = d.project(), d.project()
+    line_speed = example_with_pump(example_inp, tmp_path, f"SPEED {speed} {pattern}", name="a.inp")
+    assert by_speed.load(line_speed) == 0
+    status_speed = example_with_pump(example_inp, tmp_path, pattern, speed, name="b.inp")
+    assert by_status.load(status_speed) == 0
+    a, b = every_result(by_speed), every_result(by_status)
+    assert a == b
+    if not pattern:
+        # the pump really starts at that speed, and that is not the run without one
+        assert a[0][1][-1][2] == float(speed)
+        plain = d.project()
+        assert plain.load(example_with_pump(example_inp, tmp_path, name="c.inp")) == 0
+        assert every_result(plain)[0][1][-1][0] != pytest.approx(a[0][1][-1][0])
+
+
+def test_status_section_holds_over_the_pump_line_speed(example_inp, tmp_path):
+    for status, speed in (("0.8", 0.8), ("CLOSED", 0.0), ("OPEN", 0.5)):
+        p = d.project()
+        assert p.load(example_with_pump(example_inp, tmp_path, "SPEED 0.5", status)) == 0
+        assert p.network().link("PU1").speed == pytest.approx(speed), status
+
+
+def test_a_run_changes_neither_the_pump_speed_nor_what_is_saved(example_inp, tmp_path):
+    p = d.project()
+    assert p.load(example_with_pump(example_inp, tmp_path, "SPEED 0.5 PATTERN SPD")) == 0
+    pump = p.network().link("PU1")
+    assert pump.speed == 0.5
+    before, after = tmp_path / "before.inp", tmp_path / "after.inp"
+    assert p.save(str(before)) == 0
+    results = every_result(p)
+    # the pattern ran the pump at its own speeds; its input speed is as it was
+    settings = [p.snapshot().link_results(k).at(pump.index).setting for k in range(25)]
+    assert settings[:4] == [1.0, 0.8, 1.2, 1.0] and 0.5 not in settings
+    assert pump.speed == 0.5
+    assert p.save(str(after)) == 0
+    assert before.read_bytes() == after.read_bytes()
+    again = d.project()
+    assert again.load(str(after)) == 0
+    assert again.network().link("PU1").speed == 0.5
+    assert every_result(again) == results
+
+
+def test_setting_the_pump_speed_mid_run_sets_the_input_and_the_running_speed(example_inp):
+    flows = []
+    for speed in (None, 0.9):
+        p = d.project()
+        assert p.load(example_inp) == 0
+        pump = p.network().link("PU1")
+        assert p.init_solver(True) == 0
+        assert p.run_solver(0) == 0
+        assert p.advance_solver(0) == 0
+        if speed is not None:
+            pump.speed = speed
+        assert p.run_solver(0) == 0
+        assert p.advance_solver(0) == 0
+        flows.append(p.network().node("T1").past_outflow)
+    assert pump.speed == 0.9
+    # the step after the edit already ran at the slower speed: less water reached the tank
+    assert 0 < flows[1] < 0.9 * flows[0]
+
+
 def test_power_in_si_reads_back(write_inp):
     p, net = load(write_inp, "LPS")
     pump = net.link("PU1")

@@ -423,6 +423,27 @@ def test_get_nodes_replaces_the_set_only_when_it_succeeds(square):
     assert names(given) == ["A", "D"]  # node order
 
 
+def test_another_set_of_the_same_size_replaces_the_nodes(square):
+    n = square.network()
+    n.add_region(RT.DISTRICT_METERING, "M")
+    m = n.region("M")
+    m.set_nodes(node_set(n.node("A"), n.node("B")))
+    m.set_nodes(node_set(n.node("C"), n.node("D")))
+    assert names(m.nodes) == ["C", "D"]
+    assert not m.has(n.node("A")) and m.has(n.node("C"))
+
+
+def test_a_region_whose_last_node_was_deleted_has_no_nodes_to_give(square):
+    n = square.network()
+    n.add_region(RT.WATER_DISTRIBUTION, "W")
+    w = n.region("W")
+    w.set_nodes(node_set(n.node("A")))
+    assert n.delete_node("A") is True
+    given = node_set(n.node("R"))
+    assert w.get_nodes(given) is False
+    assert names(given) == ["R"]
+
+
 def test_nodes_of_another_network_are_refused_before_anything_changes(square, example):
     n, o = square.network(), example.network()
     n.add_region(RT.WATER_DISTRIBUTION, "W")
@@ -574,7 +595,8 @@ def test_the_multiple_level_generator_under_a_district(example):
 
 def test_too_many_parts_give_no_districts(example):
     n = example.network()
-    assert len(DMA.generate_from(n, d.csr_options(), partition(50))) == 0
+    with pytest.warns(RuntimeWarning, match="partition count 50 is larger than the 8 nodes"):
+        assert len(DMA.generate_from(n, d.csr_options(), partition(50))) == 0
     assert n.count(RT.DISTRICT_METERING) == 0
 
 

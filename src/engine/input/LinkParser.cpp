@@ -102,7 +102,7 @@ void LinkParser::parsePumpData(Network* network, Link* link, const Fields& field
             pump->pumpCurve.curve = headCurve;
             pump->pumpCurve.type = PumpCurve::CUSTOM;
         } else if (matchNoCase(keyword, "SPEED")) {
-            pump->speed = nonNegativeNumber(value);
+            pump->setLineSpeed(nonNegativeNumber(value));
         } else if (matchNoCase(keyword, "PATTERN")) {
             pump->speedPattern = pattern(*network, value);
         } else {

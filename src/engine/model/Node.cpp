@@ -67,7 +67,7 @@ bool Node::isFull() const { return false; }
 
 bool Node::isEmpty() const { return false; }
 
-bool Node::isClosed(double) const { return false; }
+bool Node::isClosed(double) { return false; }
 
 double Node::getVolume() const { return 0.0; }
 

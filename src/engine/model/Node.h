@@ -50,8 +50,9 @@ public:
     virtual bool isReactive() const;
     virtual bool isFull() const;
     virtual bool isEmpty() const;
-    // `flow` is the flow of one of the node's links, positive away from the node.
-    virtual bool isClosed(double flow) const;
+    // `flow` is the flow of one of the node's links, positive away from the node. A tank may
+    // decide here, for the time point being solved, that it can move no water at all.
+    virtual bool isClosed(double flow);
     virtual double getVolume() const;
 
     // Adjacency

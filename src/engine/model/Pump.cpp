@@ -39,14 +39,36 @@ void Pump::setInitFlow() { flow = pumpCurve.initialFlow * initialSetting; }
 
 void Pump::setInitStatus(int newStatus) {
     initialStatus = newStatus;
-    if (newStatus == LINK_OPEN) initialSetting = 1.0;
-    if (newStatus == LINK_CLOSED) initialSetting = 0.0;
+    if (newStatus == LINK_OPEN && initialSetting <= 0.0) {
+        // A stopped pump opened starts at its line's speed; at 1 when that speed is 0, which
+        // the status then has to hold over.
+        initialSetting = lineSpeed > 0.0 ? lineSpeed : 1.0;
+        statusSetsSpeed = lineSpeed <= 0.0;
+    }
+    if (newStatus == LINK_CLOSED) {
+        initialSetting = 0.0;
+        statusSetsSpeed = true;
+    }
 }
 
 void Pump::setInitSetting(double value) {
     initialSetting = value;
     speed = value;
     initialStatus = value <= 0.0 ? LINK_CLOSED : LINK_OPEN;
+    statusSetsSpeed = true;
+}
+
+void Pump::setLineSpeed(double value) {
+    lineSpeed = value;
+    if (statusSetsSpeed) return;
+    initialSetting = value;
+    speed = value;
+    initialStatus = value <= 0.0 ? LINK_CLOSED : LINK_OPEN;
+}
+
+void Pump::setSpeed(double value) {
+    statusSetsSpeed = false;
+    setLineSpeed(value);
 }
 
 void Pump::findHeadLoss(Network*, double q) {

@@ -26,8 +26,18 @@ public:
     void validate(Network* network) override;
     void initialize(bool initFlows) override;
     void setInitFlow() override;
+    // A status of the input: CLOSED holds over the pump line's SPEED; OPEN keeps the speed the
+    // pump starts at, and opens a stopped pump at its SPEED (at 1 when that is 0).
     void setInitStatus(int status) override;
+    // A speed setting of the input's status section: the speed every run starts at, whatever
+    // the pump line's SPEED.
     void setInitSetting(double setting) override;
+    // The SPEED of the pump's line: the speed every run starts at, unless the status section
+    // gave the pump a setting or closed it, in either order of the sections.
+    void setLineSpeed(double value);
+    // A new speed for the pump as the input holds it (an edit): its line's SPEED and the speed
+    // every run starts at, over any status setting; the running speed takes it too.
+    void setSpeed(double value);
     double getUnitHeadLoss() const override { return headLoss; }
     double getSetting(Network*) const override { return speed; }
     void findHeadLoss(Network* network, double flow) override;
@@ -41,7 +51,13 @@ public:
     void applyControlPattern(std::ostream& log) override;
 
     PumpCurve pumpCurve;
-    double speed = 1.0;              // relative to the curve's speed; 0 means stopped
+    // The running speed, relative to the curve's; 0 means stopped. Every run starts it at the
+    // initial setting, and controls and the speed pattern change it; the input's speed is the
+    // initial setting, which a run never changes.
+    double speed = 1.0;
+    double lineSpeed = 1.0; // the SPEED of the pump's line, as read or set; a save writes it
+    // The status section gave the initial setting (a number, or CLOSED): SPEED does not replace it.
+    bool statusSetsSpeed = false;
     Pattern* speedPattern = nullptr; // null when none
     PumpEnergyUsage energyUsage;
     Curve* efficCurve = nullptr;    // efficiency (percent) against flow in user units; may be null

@@ -58,6 +58,7 @@ void Tank::initialize(Network*) {
     fixedGrade = true;
     // A tank that starts on a limit holds it like one that has just reached it.
     closedLinkFlow = 0.0;
+    standsClosed = false;
     limitReached = head >= maximumHead ? AT_MAXIMUM : head <= minimumHead ? AT_MINIMUM : NO_LIMIT;
     onLimit = limitReached != NO_LIMIT;
 }
@@ -99,22 +100,29 @@ void Tank::updateArea() {
 }
 
 void Tank::updateVolume(int dt) {
-    // The volume is the sum of what flowed in, exactly; only the head is put on a limit. What
-    // closed links carry is not water the tank can take beyond a limit or give below one.
-    // A tank the solver left free (time weighting) has no links closed at its limits: what
-    // it would take beyond one spills, or is never there to give.
-    volume += dt * outflow;
-    if (isStanding() || !fixedGrade)
-        volume = std::max(minimumVolume, std::min(volume, maximumVolume));
-    const double v = volume;
+    // Within its limits the volume is the sum of what flowed in, exactly. A step stops at the
+    // last whole second before a limit, so only a limit less than a second away, or a tank that
+    // a solver left free (time weighting) with nothing closed at its limits, takes it past one:
+    // what it cannot hold spills, and what it does not hold it does not give.
     const double q = outflow;
-    // The limits are tested one second of net inflow ahead: a tank that would reach one within
-    // the next second has reached it, since the clock cannot stop any nearer to it.
-    if (minimumVolume >= v + q) {
-        limitReached = AT_MINIMUM;
-        onLimit = true;
-    } else if (v + q >= maximumVolume) {
-        limitReached = AT_MAXIMUM;
+    volume += dt * q;
+    LimitState reached = NO_LIMIT;
+    if (volume > maximumVolume) {
+        volume = maximumVolume;
+        reached = AT_MAXIMUM;
+    } else if (volume < minimumVolume) {
+        volume = minimumVolume;
+        reached = AT_MINIMUM;
+    } else if (q < 0.0 && volume + q <= minimumVolume) {
+        // The limit it moves towards is tested one second of net inflow ahead: a tank that
+        // would reach it within the next second has reached it, since the clock cannot stop
+        // any nearer to it.
+        reached = AT_MINIMUM;
+    } else if (q > 0.0 && volume + q >= maximumVolume) {
+        reached = AT_MAXIMUM;
+    }
+    if (reached != NO_LIMIT) {
+        limitReached = reached;
         onLimit = true;
     } else if (!(onLimit && isStanding())) {
         // It stays on its limit until its net inflow turns, and only then follows its volume.
@@ -123,7 +131,7 @@ void Tank::updateVolume(int dt) {
     if (onLimit)
         head = limitReached == AT_MAXIMUM ? maximumHead : minimumHead;
     else
-        head = findHead(v);
+        head = findHead(volume);
 }
 
 int Tank::timeToVolume(double v) const {
@@ -139,6 +147,9 @@ int Tank::timeToVolume(double v) const {
 
 int Tank::timeToLimit() const {
     if (isStanding()) return -1;
+    // No step can end on a limit of a range the tank crosses within a second; it stands behind
+    // closed links (isClosed), or, free in the solver, is held within its limits.
+    if (crossesRangeInASecond(outflow)) return -1;
     const LimitState toward = outflow > 0.0 ? AT_MAXIMUM : AT_MINIMUM;
     if (onLimit && limitReached == toward) return -1;
     const double dv = (toward == AT_MAXIMUM ? maximumVolume : minimumVolume) - volume;
@@ -155,8 +166,14 @@ void Tank::releaseLimit() {
     if (!onLimit) limitReached = NO_LIMIT;
 }
 
-bool Tank::isClosed(double flow) const {
+bool Tank::isClosed(double flow) {
     if (!fixedGrade) return false;
+    // The net inflow is that of the solution the status check is looking at. Once it would
+    // carry the tank across its whole range within a second, the tank could neither stop on a
+    // limit nor hold or give that water: it stands with every link closed for the rest of the
+    // time point. What its closed links then carry no longer counts, or it would open again.
+    if (!standsClosed && crossesRangeInASecond(outflow)) standsClosed = true;
+    if (standsClosed) return true;
     const bool full = head >= maximumHead || limitReached == AT_MAXIMUM;
     const bool empty = head <= minimumHead || limitReached == AT_MINIMUM;
     return (full && flow < 0.0) || (empty && flow > 0.0);

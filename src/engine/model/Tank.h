@@ -26,25 +26,32 @@ public:
     bool isReactive() const override { return bulkCoeff != 0.0; }
     bool isFull() const override { return head >= maximumHead; }
     bool isEmpty() const override { return minimumHead >= head; }
-    bool isClosed(double flow) const override;
+    // Closed for a flow that would carry the tank past a limit it is on or has reached, and for
+    // every flow once its net inflow would carry it across its whole range within a second.
+    bool isClosed(double flow) override;
     double getVolume() const override { return volume; }
 
     double findVolume(double h) const; // ft^3 held at head h (ft)
     double findHead(double v) const;   // ft at volume v (ft^3)
     void updateArea();
-    // Moves the volume on by dt seconds of net inflow, exactly, and sets the head.
+    // Moves the volume on by dt seconds of net inflow and sets the head. Within the limits the
+    // volume follows the inflow exactly; what the tank cannot hold spills, and what it does not
+    // hold it does not give: a tank that reaches or passes a limit stands on it.
     void updateVolume(int dt);
     // Seconds until the volume reaches v, to the nearest second; -1 when it never does at the
     // present net inflow.
     int timeToVolume(double v) const;
     // Whole seconds until the tank reaches the limit its net inflow drives it to (at least 1);
-    // -1 when it is on that limit, standing, or never gets there.
+    // -1 when it is on that limit, standing, would cross its whole range within a second, or
+    // never gets there.
     int timeToLimit() const;
     // A net inflow no larger than what the tank's closed links carry moves nothing. Inline: the
     // tank's own steps and every level control ask it at every time point.
     bool isStanding() const { return std::fabs(outflow) <= closedLinkFlow + STANDING_FLOW; }
     // Ends the hold of a limit the tank has left; called at time points that no tank set.
     void releaseLimit();
+    // A new time point is to be solved: whether the tank can move water is asked afresh.
+    void beginTimePoint() { standsClosed = false; }
 
     enum LimitState { NO_LIMIT, AT_MAXIMUM, AT_MINIMUM };
 
@@ -73,10 +80,19 @@ public:
     int32_t limitReached = NO_LIMIT;
     bool onLimit = false;        // head held on that limit until the net inflow turns
     double closedLinkFlow = 0.0; // cfs, carried by its closed links at the last solve
+    // The net inflow of a solution of this time point would have carried the tank across its
+    // whole range within a second: no step can stop it on either limit, so for the rest of the
+    // time point every link closes on it and it stands where it is.
+    bool standsClosed = false;
 
 private:
     // cfs; a net inflow this small beside what closed links carry is no inflow at all
     static constexpr double STANDING_FLOW = 1e-6;
+
+    // A net inflow (cfs) that would carry the tank across its whole range in less than a second.
+    bool crossesRangeInASecond(double netInflow) const {
+        return maximumVolume - minimumVolume < std::fabs(netInflow);
+    }
 
     // Surface area at head h from the volume curve's slope there.
     double curveArea(double h) const;

@@ -143,6 +143,13 @@ void EpsResultStore::attach(Network *net) {
     clearRecords(true);
 }
 
+void EpsResultStore::discardForEdit() {
+    // A store that held nothing has no results to be mistaken for others'.
+    const bool held = editedSinceRun || !nodeResults.empty() || !pumpEnergy.empty();
+    reset();
+    editedSinceRun = held;
+}
+
 void EpsResultStore::indexElements() {
     // The list describes the network as it is now, however often it is asked for.
     pumpIndexes.clear();
@@ -322,5 +329,6 @@ void EpsResultStore::clearRecords(bool keepMemory) {
         arena.release();
     pumpEnergy.clear();
     pumpIndexes.clear();
+    editedSinceRun = false;
     ++resets;
 }

@@ -102,6 +102,11 @@ public:
     void recordPeriod();
     void finish(double runHours);
     void reset();
+    // Nodes or links were added or deleted: the records, kept by list position, would now be
+    // read as other elements' results. They go as at the start of a run, and until the next run
+    // the store says why it is empty (when it held any).
+    void discardForEdit();
+    bool discardedForEdit() const { return editedSinceRun; }
     std::size_t periodCount() const { return nodeResults.size(); }
     // Counts the resets: a reader that remembers it can tell that the records it knew are gone.
     uint64_t generation() const { return resets; }
@@ -135,4 +140,5 @@ private:
     // starts, for every pipe setting it records.
     bool darcyWeisbach = false;
     uint64_t resets = 0;
+    bool editedSinceRun = false;
 };

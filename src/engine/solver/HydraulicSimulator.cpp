@@ -172,7 +172,10 @@ void HydraulicSimulator::setTimeConditions() {
         junction->setFixedGrade();
     }
     for (Reservoir* reservoir : reservoirList) reservoir->setFixedGrade();
-    for (Tank* tank : tankList) tank->setFixedGrade();
+    for (Tank* tank : tankList) {
+        tank->setFixedGrade();
+        tank->beginTimePoint();
+    }
     // Of the links only pumps follow a pattern (of speed).
     for (Pump* pump : pumpList) pump->applyControlPattern(network->msgLog);
     for (Control* control : network->controls()) control->apply(*network, currentTime, timeOfDay);

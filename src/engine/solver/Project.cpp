@@ -252,6 +252,9 @@ int Project::advanceSolver(int& tstep) {
         if (!solverInitialized || runFinished) return 0;
         if (network.revision() != openedRevision)
             throw SystemError(SystemError::SOLVER_NOT_INITIALIZED);
+        // The quality step that follows covers the time from now on: its sources take their
+        // strengths before the clock moves the patterns to the step's end.
+        if (qualityEnabled) qualEngine.takeSourceStrengths();
         hydEngine.advance(&tstep);
         if (tstep == 0)
             finishRun();

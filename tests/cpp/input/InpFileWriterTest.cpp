@@ -19,7 +19,6 @@
 #include "Curve.h"
 #include "Emitter.h"
 #include "InpFileWriter.h"
-#include "TextUtilities.h"
 #include "Junction.h"
 #include "Network.h"
 #include "Pattern.h"
@@ -28,7 +27,9 @@
 #include "Pump.h"
 #include "Reservoir.h"
 #include "Tank.h"
+#include "TextUtilities.h"
 #include "Valve.h"
+#include "VariablePattern.h"
 
 namespace {
 
@@ -354,15 +355,13 @@ TEST_F(InpFileWriterTest, NamesThatFillTheirColumnStaySeparate) {
     EXPECT_EQ(pipe->toNode->name, b);
 }
 
-TEST_F(InpFileWriterTest, LinesAboutMissingElementsAreLeftOut) {
+TEST_F(InpFileWriterTest, ControlsOfRemovedLinksAreLeftOut) {
     ASSERT_EQ(load(project, TINY_NETWORK), 0);
     Network& net = *project.getNetwork();
-    // A link without end nodes, and a control whose link is removed.
-    ASSERT_TRUE(net.addElement(Element::LINK, Link::PIPE, "LOOSE"));
+    // A control whose link is removed can no longer act.
     ASSERT_TRUE(net.removeLink(net.findLink("P2")));
     const std::string text = save(project);
     ASSERT_FALSE(text.empty());
-    EXPECT_EQ(text.find("LOOSE"), std::string::npos);
     EXPECT_TRUE(sectionLines(text, "CONTROLS").empty());
     Project again;
     EXPECT_EQ(again.load(path("out.inp")), 0) << again.getNetwork()->msgLog.str();
@@ -544,6 +543,31 @@ TEST_F(InpFileWriterTest, SaveNeverWritesWhatItsReaderRefuses) {
          "[PATTERNS]"},
         {"a curve point that is not a number",
          [](Network& n) { n.findCurve("C1")->y[0] = std::nan(""); }, 206, "C1 nan", "[CURVES]"},
+        // A link line names both end nodes; without them the file would hold one link fewer.
+        {"a pipe added and not connected",
+         [](Network& n) { n.addElement(Element::LINK, Link::PIPE, "LOOSE"); }, 205, "LOOSE",
+         "[PIPES]"},
+        {"a valve with only its start node",
+         [](Network& n) {
+             n.addElement(Element::LINK, Link::VALVE, "HALF");
+             n.findLink("HALF")->fromNode = n.findNode("J1");
+         },
+         205, "HALF", "[VALVES]"},
+        {"a general-purpose valve whose setting names no curve",
+         [](Network& n) {
+             auto* valve = static_cast<Valve*>(n.findLink("V1"));
+             valve->valveType = Valve::GPV;
+             valve->initialSetting = 7.0;
+         },
+         205, "V1", "[VALVES]"},
+        {"a variable pattern time before the start",
+         [](Network& n) {
+             n.addElement(Element::PATTERN, Pattern::VARIABLE, "VAR");
+             auto* pattern = static_cast<VariablePattern*>(n.findPattern("VAR"));
+             pattern->addTime(-5);
+             pattern->factors.push_back(1.0);
+         },
+         207, "VAR -5", "[PATTERNS]"},
         {"an elevation far from one", [](Network& n) { n.findNode("J1")->elevation = 1e300; }, 0,
          "", ""},
         {"a pump of power only",

@@ -234,6 +234,45 @@ TEST_F(NodeLinkSections, PumpKeywordPairs) {
     EXPECT_DOUBLE_EQ(pump->speed, 0.7) << "a later pair overrides an earlier one";
 }
 
+// A pump line's SPEED is the speed a run starts at; a status number or CLOSED holds over it in
+// either order of the sections, and OPEN keeps it.
+TEST_F(NodeLinkSections, PumpSpeedIsTheInitialSettingUnlessTheStatusSectionGivesOne) {
+    const std::string nodes = "[JUNCTIONS]\nJ2 90\n[TANKS]\nT1 50 10 0 20 30 0\n"
+                              "[CURVES]\nC1 100 50\n";
+    struct Case {
+        const char* speed;  // the SPEED pair of the pump line, or ""
+        const char* status; // the status section's value, or ""
+        double setting;
+        int status0;
+    };
+    const Case cases[] = {
+        {"SPEED 0.5", "", 0.5, Link::LINK_OPEN},
+        {"SPEED 1.3", "", 1.3, Link::LINK_OPEN},
+        {"SPEED 0", "", 0.0, Link::LINK_CLOSED},
+        {"SPEED 0.5", "0.8", 0.8, Link::LINK_OPEN},
+        {"SPEED 0.5", "1", 1.0, Link::LINK_OPEN},
+        {"SPEED 0.5", "CLOSED", 0.0, Link::LINK_CLOSED},
+        {"SPEED 0.5", "OPEN", 0.5, Link::LINK_OPEN},
+        {"", "0.8", 0.8, Link::LINK_OPEN},
+        {"", "OPEN", 1.0, Link::LINK_OPEN},
+    };
+    for (const Case& c : cases) {
+        const std::string pumps = std::string("[PUMPS]\nPU1 J2 T1 HEAD C1 ") + c.speed + "\n";
+        const std::string status =
+            *c.status ? std::string("[STATUS]\nPU1 ") + c.status + "\n" : std::string();
+        for (bool statusFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.speed) + " / " + c.status +
+                         (statusFirst ? ", status first" : ""));
+            ASSERT_EQ(read(nodes + (statusFirst ? status + pumps : pumps + status)), 0) << log();
+            auto* pump = static_cast<Pump*>(network->findLink("PU1"));
+            EXPECT_DOUBLE_EQ(pump->initialSetting, c.setting);
+            EXPECT_EQ(pump->initialStatus, c.status0);
+            pump->initialize(true);
+            EXPECT_DOUBLE_EQ(pump->speed, c.setting) << "the speed a run starts at";
+        }
+    }
+}
+
 TEST_F(NodeLinkSections, ValveTypesAndSettings) {
     ASSERT_EQ(readLine(InpSection::VALVE, "V1 J1 J2 6 fcv 25 0.4"), 0);
     auto* valve = static_cast<Valve*>(network->findLink("V1"));

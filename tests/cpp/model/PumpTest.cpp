@@ -106,8 +106,9 @@ TEST_F(PumpTest, InitialStatusAndSetting) {
         int initialStatus;
         double initialSetting;
     };
+    // Opening keeps the speed the pump starts at.
     const Case cases[] = {
-        {false, Link::LINK_OPEN, Link::LINK_OPEN, 1.0},
+        {false, Link::LINK_OPEN, Link::LINK_OPEN, 0.5},
         {false, Link::LINK_CLOSED, Link::LINK_CLOSED, 0.0},
         {true, 0.8, Link::LINK_OPEN, 0.8},
         {true, 0.0, Link::LINK_CLOSED, 0.0},

@@ -173,36 +173,81 @@ TEST_F(TankTest, Validation) {
     }
 }
 
-TEST_F(TankTest, UpdateVolumeKeepsTheWaterAndPutsTheHeadOnLimits) {
+TEST_F(TankTest, UpdateVolumeKeepsTheWaterWithinTheLimitsAndPutsTheHeadOnThem) {
     useInternalUnits();
-    // min volume 785.3982, max 1570.796, area 78.53982; start at 1178.097 (head 15).
+    // min volume 785.3982, max 1570.796, area 78.53982; start at 1178.097 (head 15), 392.699
+    // from either limit.
+    const double start = 1178.0972451;
+    const double minVolume = 785.3981634;
+    const double maxVolume = 1570.7963268;
     struct Case {
         const char* label;
         double netInflow; // cfs
         int dt;
         double head;
         bool onLimit;
+        double volume; // ft^3
     };
-    // The volume is always the start plus inflow x dt; only the head stops at a limit.
+    // Within the limits the volume is the start plus inflow x dt; what a tank cannot hold
+    // spills, and what it does not hold it does not give.
     const Case cases[] = {
-        {"filling inside", 1.0, 100, 15.0 + 100.0 / 78.53982, false},
-        {"draining inside", -1.0, 100, 15.0 - 100.0 / 78.53982, false},
-        {"filling past max", 1.0, 500, 20.0, true},
-        {"draining past min", -1.0, 500, 10.0, true},
+        {"filling inside", 1.0, 100, 15.0 + 100.0 / 78.53982, false, start + 100.0},
+        {"draining inside", -1.0, 100, 15.0 - 100.0 / 78.53982, false, start - 100.0},
+        {"filling past max", 1.0, 500, 20.0, true, maxVolume},
+        {"draining past min", -1.0, 500, 10.0, true, minVolume},
         // 0.7 ft^3 above the minimum but still moving down at 1 cfs: on the minimum now.
-        {"within one second of min", -1.0, 392, 10.0, true},
-        {"within one second of max", 1.0, 392, 20.0, true},
-        {"standing still", 0.0, 3600, 15.0, false},
+        {"within one second of min", -1.0, 392, 10.0, true, start - 392.0},
+        {"within one second of max", 1.0, 392, 20.0, true, start + 392.0},
+        {"standing still", 0.0, 3600, 15.0, false, start},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         Tank* tank = cylinder(0, 10, 10, 15, 20);
-        const double start = tank->volume;
+        ASSERT_NEAR(tank->volume, start, 1e-6);
         tank->outflow = c.netInflow;
         tank->updateVolume(c.dt);
         EXPECT_NEAR(tank->head, c.head, 1e-4);
-        EXPECT_NEAR(tank->volume, start + c.netInflow * c.dt, 1e-9);
+        EXPECT_NEAR(tank->volume, c.volume, 1e-6);
         EXPECT_EQ(tank->onLimit, c.onLimit);
+    }
+}
+
+// A tank whose whole range is less than a second of its net inflow: the volume is never put
+// beyond a limit, and the head never on the limit opposite to the one the volume reached.
+TEST_F(TankTest, TankCrossingItsRangeWithinASecondStaysOnTheLimitItReached) {
+    useInternalUnits();
+    // 0.008 ft^3 between the levels 5 and 45 ft of a tank whose volume curve is nearly flat.
+    Curve* curve = addCurve("VC", {0, 50}, {10.0, 10.01});
+    struct Case {
+        const char* label;
+        double netInflow; // cfs
+        double head;
+        double volume;
+        int32_t limit;
+    };
+    const Case cases[] = {
+        {"draining", -4.055, 105.0, 10.001, Tank::AT_MINIMUM},
+        {"filling", 3.046, 145.0, 10.009, Tank::AT_MAXIMUM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Tank* tank = addTank(std::string("T") + c.label);
+        tank->elevation = 100;
+        tank->minimumHead = 105;
+        tank->initialHead = 125;
+        tank->maximumHead = 145;
+        tank->volumeCurve = curve;
+        tank->convertUnits(&net);
+        tank->initialize(&net);
+        ASSERT_NEAR(tank->maximumVolume - tank->minimumVolume, 0.008, 1e-9);
+        tank->outflow = c.netInflow;
+        EXPECT_EQ(tank->timeToLimit(), -1) << "no step can end on either limit";
+        for (int dt : {1, 3597}) {
+            tank->updateVolume(dt);
+            EXPECT_DOUBLE_EQ(tank->head, c.head) << dt;
+            EXPECT_NEAR(tank->volume, c.volume, 1e-12) << dt;
+            EXPECT_EQ(tank->limitReached, c.limit) << dt;
+        }
     }
 }
 
@@ -247,6 +292,9 @@ TEST_F(TankTest, TimeToLimitInWholeSeconds) {
         {"filling", 2.0, 0.0, 196}, // 392.699 / 2 = 196.35
         {"draining", -2.0, 0.0, 196},
         {"just under a second", 400.0, 0.0, 1}, // 0.98 s: one second still
+        // Its whole range of 785.4 ft^3 within a second: no step ends on a limit.
+        {"across the range within a second", 800.0, 0.0, -1},
+        {"draining across the range", -800.0, 0.0, -1},
         {"standing behind closed links", 2e-6, 1.5e-6, -1},
         {"just more than closed links", 3e-6, 1.5e-6, 130899693}, // 392.699 / 3e-6
         {"still", 0.0, 0.0, -1},
@@ -356,6 +404,29 @@ TEST_F(TankTest, ClosedWhenFullAndFillingOrEmptyAndDraining) {
     EXPECT_TRUE(tank->isEmpty());
 }
 
+// A net inflow that would carry the tank across its whole range within a second closes every
+// link on it, in both directions and wherever its level is, until the next time point; one a
+// little smaller moves it as any other.
+TEST_F(TankTest, TankThatWouldCrossItsRangeWithinASecondStandsClosed) {
+    useInternalUnits();
+    Tank* tank = cylinder(0, 10, 10, 15, 20); // 785.398 ft^3 between the limits, at neither
+    tank->outflow = 780.0;
+    EXPECT_FALSE(tank->isClosed(1.0));
+    EXPECT_FALSE(tank->isClosed(-1.0));
+    tank->outflow = 790.0;
+    EXPECT_TRUE(tank->isClosed(-790.0)) << "filling";
+    // Closed, its links carry next to nothing, and yet it stays closed for this time point.
+    tank->outflow = 1e-7;
+    EXPECT_TRUE(tank->isClosed(1e-7)) << "draining";
+    EXPECT_TRUE(tank->isClosed(-1e-7));
+    tank->beginTimePoint();
+    EXPECT_FALSE(tank->isClosed(1e-7));
+    EXPECT_FALSE(tank->isClosed(-1e-7));
+    // Free in the solver (time weighting) it closes nothing; updateVolume holds it instead.
+    tank->outflow = -790.0;
+    tank->fixedGrade = false;
+    EXPECT_FALSE(tank->isClosed(790.0));
+}
 TEST_F(TankTest, RefersToItsVolumeCurve) {
     Curve* curve = addCurve("V", {0, 10}, {0, 100});
     Curve* other = addCurve("W", {0, 10}, {0, 100});

@@ -131,6 +131,84 @@ Hydraulic Timestep 1:00
     EXPECT_DOUBLE_EQ(tank->head, tank->maximumHead);
 }
 
+// A tank whose volume curve gives 0.008 ft^3 between its levels of 5 and 45 ft: less than a
+// second of the flows its pipe would carry. Once drained 14,586 ft^3 it did not hold, in steps
+// of 1 s and of an hour, its head on the maximum while its volume was below the minimum.
+std::string tinyRangeTank(const std::string& initialLevel) {
+    return R"(
+[JUNCTIONS]
+J1  0  1.0  DEM
+[RESERVOIRS]
+R1  130
+[TANKS]
+T1  100  )" +
+           initialLevel +
+           R"(  5  45  1  0  VC
+[PIPES]
+P1  R1  J1  2000  12  100
+P2  J1  T1  500   24  100
+[CURVES]
+VC  0   10.0
+VC  50  10.01
+[PATTERNS]
+DEM  1.0  3.0  1.0  3.0  1.0  3.0
+[TIMES]
+Duration 6:00
+Hydraulic Timestep 1:00
+Pattern Timestep 1:00
+Report Timestep 1:00
+[OPTIONS]
+Units CFS
+Headloss H-W
+Unbalanced Continue
+)";
+}
+
+TEST_F(HydraulicRunTest, TankWithLessRangeThanASecondOfFlowNeitherGivesNorTakesWhatItCannot) {
+    for (const char* level : {"25", "5", "45"}) {
+        SCOPED_TRACE(std::string("initial level ") + level);
+        load(tinyRangeTank(level));
+        ASSERT_EQ(project.initSolver(true), 0);
+        const Tank* tank = static_cast<const Tank*>(network().findNode("T1"));
+        const double minVolume = tank->minimumVolume;
+        const double maxVolume = tank->maximumVolume;
+        ASSERT_NEAR(maxVolume - minVolume, 0.008, 1e-9);
+        int t = 0, tstep = 0, points = 0;
+        int32_t lastLimit = Tank::NO_LIMIT;
+        do {
+            ASSERT_EQ(project.runSolver(t), 0) << log();
+            ++points;
+            const double v = tank->volume;
+            const double q = tank->outflow; // net inflow over the step to come
+            EXPECT_FALSE((v < minVolume && q < 0.0) || (v > maxVolume && q > 0.0))
+                << "beyond a limit and moving further at " << t;
+            ASSERT_EQ(project.advanceSolver(tstep), 0);
+            const double oneSecond = std::fabs(q);
+            // It gives no more than it holds above its minimum, and takes no more than it has
+            // room for, give or take a second of its flow.
+            EXPECT_LE(-q * tstep, v - minVolume + oneSecond) << "gave at " << t;
+            EXPECT_LE(q * tstep, maxVolume - v + oneSecond) << "took at " << t;
+            EXPECT_GE(tank->volume, minVolume - oneSecond) << t + tstep;
+            EXPECT_LE(tank->volume, maxVolume + oneSecond) << t + tstep;
+            // The head is on the limit that the volume is at.
+            if (tank->volume <= minVolume) {
+                EXPECT_DOUBLE_EQ(tank->head, tank->minimumHead) << t + tstep;
+            }
+            if (tank->volume >= maxVolume) {
+                EXPECT_DOUBLE_EQ(tank->head, tank->maximumHead) << t + tstep;
+            }
+            EXPECT_NE(tstep, 1) << "a step of one second at " << t;
+            if (tank->onLimit) {
+                EXPECT_TRUE(lastLimit == Tank::NO_LIMIT || lastLimit == tank->limitReached)
+                    << "flipped between its limits at " << t + tstep;
+                lastLimit = tank->limitReached;
+            }
+        } while (tstep > 0);
+        EXPECT_EQ(t, 6 * 3600);
+        EXPECT_EQ(points, 7) << "the hours only";
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Convergence
 

@@ -7,4 +7,6 @@ build_dir="${BUILD_DIR:-build}"
 
 ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j"$(nproc)"
 
-PYTHONPATH="$PWD/$build_dir${PYTHONPATH:+:$PYTHONPATH}" /usr/bin/python3 -m pytest -q tests/python
+# A test that runs past its time limit fails the run rather than stalling it.
+PYTHONPATH="$PWD/$build_dir${PYTHONPATH:+:$PYTHONPATH}" /usr/bin/python3 -m pytest -q --timeout=120 \
+    tests/python

@@ -19,8 +19,8 @@ int32_t checkedWeight(int32_t code, const char* what) {
     return code;
 }
 
-// A node's actual demand in cfs; the fraction is dropped, as the partitioner takes whole sizes.
-int64_t nodeDemandWeight(::Node* node) { return static_cast<int64_t>(node->actualDemand); }
+// A node's actual demand in cfs, which the graph scales into vertex weights.
+double nodeDemand(::Node* node) { return node->actualDemand; }
 
 // A pipe weighs its length in feet; pumps and valves weigh 1.
 int64_t linkLengthWeight(::Link* link) {
@@ -44,8 +44,9 @@ void AqCSROptions::toEngineOptions(::CSROptions& out) const {
     out = ::CSROptions();
     out.useVertexWeights = false;
     out.useLinkWeight = link != LinkWeight::NOWEIGHT;
-    out.useVertexSize = node != NodeWeight::NOWEIGHT;
-    if (node == NodeWeight::DEMAND) out.vertexSize = nodeDemandWeight;
+    out.useVertexSize = false;
+    out.useDemandWeights = node == NodeWeight::DEMAND;
+    if (node == NodeWeight::DEMAND) out.vertexDemand = nodeDemand;
     if (link == LinkWeight::LENGTH) out.linkWeight = linkLengthWeight;
 }
 

@@ -20,8 +20,9 @@ public:
     LinkWeight linkWeight() const { return link; }
     void setLinkWeight(LinkWeight weight);
 
-    // The engine's graph weights: a node's demand becomes its vertex size and a pipe's length
-    // its edge weight, both in internal units truncated toward zero; vertex weights stay 1.
+    // The engine's graph weights: with DEMAND each vertex weighs by its node's actual demand
+    // (internal units), the largest weighing a million and none less than 1; with LENGTH a
+    // pipe's edge weighs its length in internal units truncated toward zero. Vertex sizes stay 1.
     void toEngineOptions(::CSROptions& out) const;
 
 private:

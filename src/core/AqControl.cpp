@@ -1,5 +1,7 @@
 #include "AqControl.h"
 
+#include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include "AqLink.h"
@@ -8,10 +10,40 @@
 #include "Control.h"
 #include "Network.h"
 #include "Node.h"
+#include "TextUtilities.h"
 
 namespace AqNetwork {
 
 namespace {
+
+// What setProperties changes, so that a refused definition leaves the control as it was.
+struct Definition {
+    int32_t type;
+    ::Link* link;
+    int32_t status;
+    double setting;
+    ::Node* node;
+    double level;
+    double volume;
+    int32_t levelType;
+    int32_t time;
+};
+
+Definition definitionOf(const ::Control& c) {
+    return {c.type, c.link, c.status, c.setting, c.node, c.level, c.volume, c.levelType, c.time};
+}
+
+void restore(::Control& c, const Definition& d) {
+    c.type = d.type;
+    c.link = d.link;
+    c.status = d.status;
+    c.setting = d.setting;
+    c.node = d.node;
+    c.level = d.level;
+    c.volume = d.volume;
+    c.levelType = d.levelType;
+    c.time = d.time;
+}
 
 ::Network& engineOf(AqNetwork* network, const char* operation) {
     if (!network)
@@ -77,10 +109,21 @@ void AqControl::setProperties(int controlType, AqLink* link, int status, double 
 
     ::Network* network = ownerNetwork();
     if (!network) throw std::logic_error("control '" + name() + "' has no network");
+    const Definition before = definitionOf(*control);
     if (!control->setProperties(*network, controlType, link->engineLink(), status, setting,
                                 engineNode, level, levelType, time))
         throw std::invalid_argument("control type " + std::to_string(controlType) + " or status " +
                                     std::to_string(status) + " is not one the engine accepts");
+    // The reader refuses a control line whose level or setting becomes infinite in internal
+    // units (a level of 1e308 m is a head past the largest double in feet); such a definition
+    // could be saved but not read back, so the one before is kept.
+    if (!std::isfinite(control->level) || !std::isfinite(control->volume) ||
+        !std::isfinite(control->setting)) {
+        restore(*control, before);
+        throw std::invalid_argument("level " + TextUtilities::numberText(level) + " or setting " +
+                                    TextUtilities::numberText(setting) + " of '" + name() +
+                                    "' is not one an input file can hold in internal units");
+    }
 }
 
 } // namespace AqNetwork

@@ -7,6 +7,7 @@
 #include "CSROptions.h"
 #include "DistrictMeteringArea.h"
 #include "Network.h"
+#include "NetworkPartitioner.h"
 #include "PartitionOptions.h"
 
 namespace AqNetwork {
@@ -21,6 +22,10 @@ AqPartitionOptions withCount(AqPartitionOptions partition, int32_t count) {
 
 void append(std::vector<AqDistrictMeteringArea*>& to, const AqDistrictMeteringAreaVector& from) {
     to.insert(to.end(), from.begin(), from.end());
+}
+
+void refuse(std::vector<std::string>* refusals, const std::string& reason) {
+    if (refusals) refusals->push_back(reason);
 }
 
 } // namespace
@@ -47,7 +52,7 @@ void AqDistrictMeteringArea::setParent(AqDistrictMeteringArea* p) {
     }
     requireSameNetwork(*p);
     ::DistrictMeteringArea* engineParent = p->engineDistrict();
-    if (engineParent->isWithin(district))
+    if (district->closesCycle(engineParent))
         throw std::invalid_argument("district '" + p->name() + "' cannot be the parent of '" +
                                     name() + "': it is that district or lies below it");
     district->setParent(engineParent);
@@ -84,64 +89,84 @@ void AqDistrictMeteringArea::deleteTopLevel(AqNetwork& network) {
     }
 }
 
+// The parts are found first and the districts replaced only when there are parts: a generation
+// that cannot succeed leaves the districts as they were.
 AqDistrictMeteringAreaVector
 AqDistrictMeteringArea::generateFrom(AqNetwork& network, const AqCSROptions& csr,
-                                     const AqPartitionOptions& partition) {
+                                     const AqPartitionOptions& partition,
+                                     std::vector<std::string>* refusals) {
     ::Network* engine = network.network();
-    deleteTopLevel(network);
     ::CSROptions engineCsr;
     csr.toEngineOptions(engineCsr);
+    const NetworkPartitioner::Partition found =
+        ::DistrictMeteringArea::partitionNetwork(*engine, engineCsr, partition.toEngineOptions());
+    if (found.parts.empty()) {
+        refuse(refusals, found.failure);
+        return AqDistrictMeteringAreaVector({}, keeperOf(network));
+    }
+    deleteTopLevel(network);
     return wrapGenerated<AqDistrictMeteringArea>(
-        network, ::DistrictMeteringArea::generateFromNetwork(*engine, engineCsr,
-                                                             partition.toEngineOptions()));
+        network, ::DistrictMeteringArea::addTopLevel(*engine, found.parts));
 }
 
 AqDistrictMeteringAreaVector
 AqDistrictMeteringArea::generateFrom(AqNetwork& network, AqDistrictMeteringArea* parent,
-                                     const AqCSROptions& csr, const AqPartitionOptions& partition) {
+                                     const AqCSROptions& csr, const AqPartitionOptions& partition,
+                                     std::vector<std::string>* refusals) {
     ::Network* engine = network.network();
     if (!parent) return AqDistrictMeteringAreaVector({}, keeperOf(network));
     parent->requireInNetwork(network);
+    ::CSROptions engineCsr;
+    csr.toEngineOptions(engineCsr);
+    const NetworkPartitioner::Partition found = ::DistrictMeteringArea::partitionParent(
+        parent->engineDistrict(), engineCsr, partition.toEngineOptions());
+    if (found.parts.empty()) {
+        refuse(refusals, found.failure);
+        return AqDistrictMeteringAreaVector({}, keeperOf(network));
+    }
     const AqDistrictMeteringAreaVector earlier = parent->children();
     for (AqDistrictMeteringArea* child : earlier)
         if (network.owns(child)) network.deleteRegion(child);
-    ::CSROptions engineCsr;
-    csr.toEngineOptions(engineCsr);
     return wrapGenerated<AqDistrictMeteringArea>(
-        network, ::DistrictMeteringArea::generateFromParent(
-                     *engine, parent->engineDistrict(), engineCsr, partition.toEngineOptions()));
+        network, ::DistrictMeteringArea::addBelow(*engine, parent->engineDistrict(), found.parts));
 }
 
 AqDistrictMeteringAreaVector
 AqDistrictMeteringArea::levelsBelow(AqNetwork& network, AqDistrictMeteringArea* parent,
                                     const AqCSROptions& csr, AqPartitionOptions partition,
-                                    const std::vector<int32_t>& counts, std::size_t first) {
+                                    const std::vector<int32_t>& counts, std::size_t first,
+                                    std::vector<std::string>* refusals) {
     if (first >= counts.size()) return AqDistrictMeteringAreaVector({}, keeperOf(network));
+    if (counts[first] <= 0) {
+        refuse(refusals, "level count " + std::to_string(counts[first]) + " is not positive");
+        return AqDistrictMeteringAreaVector({}, keeperOf(network));
+    }
     partition = withCount(partition, counts[first]);
-    const AqDistrictMeteringAreaVector level = parent
-                                                   ? generateFrom(network, parent, csr, partition)
-                                                   : generateFrom(network, csr, partition);
+    const AqDistrictMeteringAreaVector level =
+        parent ? generateFrom(network, parent, csr, partition, refusals)
+               : generateFrom(network, csr, partition, refusals);
     std::vector<AqDistrictMeteringArea*> result(level.begin(), level.end());
     // Only this level's districts: those generated below them come after them in the result.
     for (AqDistrictMeteringArea* d : level)
-        append(result, levelsBelow(network, d, csr, partition, counts, first + 1));
+        append(result, levelsBelow(network, d, csr, partition, counts, first + 1, refusals));
     return AqDistrictMeteringAreaVector(std::move(result), keeperOf(network));
 }
 
 AqDistrictMeteringAreaVector AqDistrictMeteringArea::generateMultipleLevelsFromNetwork(
     AqNetwork& network, const AqCSROptions& csr, const AqPartitionOptions& partition,
-    const AqVector<int32_t>& counts) {
+    const AqVector<int32_t>& counts, std::vector<std::string>* refusals) {
     network.network();
-    return levelsBelow(network, nullptr, csr, partition, counts.entries(), 0);
+    return levelsBelow(network, nullptr, csr, partition, counts.entries(), 0, refusals);
 }
 
 AqDistrictMeteringAreaVector AqDistrictMeteringArea::generateMultipleLevelsFromDma(
     AqNetwork& network, AqDistrictMeteringArea* parent, const AqCSROptions& csr,
-    const AqPartitionOptions& partition, const AqVector<int32_t>& counts) {
+    const AqPartitionOptions& partition, const AqVector<int32_t>& counts,
+    std::vector<std::string>* refusals) {
     network.network();
     // A null parent generates nothing, as a single level under it does.
     if (!parent) return AqDistrictMeteringAreaVector({}, keeperOf(network));
-    return levelsBelow(network, parent, csr, partition, counts.entries(), 0);
+    return levelsBelow(network, parent, csr, partition, counts.entries(), 0, refusals);
 }
 
 } // namespace AqNetwork

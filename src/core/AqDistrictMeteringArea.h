@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "AqCSROptions.h"
 #include "AqPartitionOptions.h"
@@ -38,34 +40,39 @@ public:
     // child->setParent(this); a null child is ignored.
     void addChild(AqDistrictMeteringArea* child);
 
+    // Every generator below collects in `refusals`, when given, the reason for each
+    // generation that gave no districts ("partition count 9 is larger than the 8 nodes"); such
+    // a generation changes nothing, so the districts that were there stay.
+
     // Replaces the top-level districts (with everything below them) by the parts of the whole
-    // network.
+    // network, once the parts are known.
     static AqDistrictMeteringAreaVector generateFrom(AqNetwork& network, const AqCSROptions& csr,
-                                                     const AqPartitionOptions& partition);
-    // Replaces the parent's children (with everything below them) by the parts of the parent;
-    // a null parent gives an empty list and changes nothing.
-    static AqDistrictMeteringAreaVector generateFrom(AqNetwork& network,
-                                                     AqDistrictMeteringArea* parent,
-                                                     const AqCSROptions& csr,
-                                                     const AqPartitionOptions& partition);
-    // counts[k] parts at the (k + 1)-th level generated; the result lists the first level, then
-    // for each of its districts in order the whole result below it.
+                                                     const AqPartitionOptions& partition,
+                                                     std::vector<std::string>* refusals = nullptr);
+    // Replaces the parent's children (with everything below them) by the parts of the parent,
+    // once the parts are known; a null parent gives an empty list and changes nothing.
     static AqDistrictMeteringAreaVector
-    generateMultipleLevelsFromNetwork(AqNetwork& network, const AqCSROptions& csr,
-                                      const AqPartitionOptions& partition,
-                                      const AqVector<int32_t>& counts);
+    generateFrom(AqNetwork& network, AqDistrictMeteringArea* parent, const AqCSROptions& csr,
+                 const AqPartitionOptions& partition, std::vector<std::string>* refusals = nullptr);
+    // counts[k] parts at the (k + 1)-th level generated; the result lists the first level, then
+    // for each of its districts in order the whole result below it. A count below 1 generates
+    // nothing at its level ("level count 0 is not positive").
+    static AqDistrictMeteringAreaVector generateMultipleLevelsFromNetwork(
+        AqNetwork& network, const AqCSROptions& csr, const AqPartitionOptions& partition,
+        const AqVector<int32_t>& counts, std::vector<std::string>* refusals = nullptr);
     static AqDistrictMeteringAreaVector
     generateMultipleLevelsFromDma(AqNetwork& network, AqDistrictMeteringArea* parent,
                                   const AqCSROptions& csr, const AqPartitionOptions& partition,
-                                  const AqVector<int32_t>& counts);
+                                  const AqVector<int32_t>& counts,
+                                  std::vector<std::string>* refusals = nullptr);
 
 private:
     void requireInNetwork(const AqNetwork& network) const;
     static void deleteTopLevel(AqNetwork& network);
     static AqDistrictMeteringAreaVector
     levelsBelow(AqNetwork& network, AqDistrictMeteringArea* parent, const AqCSROptions& csr,
-                AqPartitionOptions partition, const std::vector<int32_t>& counts,
-                std::size_t first);
+                AqPartitionOptions partition, const std::vector<int32_t>& counts, std::size_t first,
+                std::vector<std::string>* refusals);
 };
 
 } // namespace AqNetwork

@@ -218,6 +218,10 @@ void AqNetwork::clear() {
     net->units.setUnits(net->options);
 }
 
+void AqNetwork::discardResults() {
+    if (resultStore) resultStore->discardForEdit();
+}
+
 std::shared_ptr<const void> AqNetwork::self() const { return weak_from_this().lock(); }
 
 bool AqNetwork::owns(const AqElement* element) const {
@@ -444,6 +448,7 @@ bool AqNetwork::addNode(int nodeType, const std::string& name) {
     ::Node* node = net->findNode(name);
     fillUnsetValues(node);
     wrapNode(node);
+    discardResults();
     return true;
 }
 
@@ -456,6 +461,7 @@ bool AqNetwork::addLink(int linkType, const std::string& name) {
     ::Link* link = net->findLink(name);
     fillUnsetValues(link);
     wrapLink(link);
+    discardResults();
     return true;
 }
 
@@ -513,6 +519,7 @@ bool AqNetwork::deleteLink(AqLink* link) {
     if (!owns(link)) return false;
     net->removeLink(link->engineLink());
     removeLinkWrapper(link);
+    discardResults();
     return true;
 }
 
@@ -531,6 +538,7 @@ bool AqNetwork::deleteNode(AqNode* node) {
     for (AqLink* link : leftOver) removeLinkWrapper(link);
     nodeMap.erase(engineNode);
     retire(nodeList, node);
+    discardResults();
     return true;
 }
 
@@ -767,6 +775,8 @@ std::string AqNetwork::getUnits(int quantity) const {
 
 void AqNetwork::loadSnapshot(int period) {
     ::Network* net = network();
+    if (resultStore && resultStore->discardedForEdit() && period != -1)
+        throw StaleObjectError(RESULTS_OF_EDITED_NETWORK);
     const std::size_t stored = resultStore ? resultStore->periodCount() : 0;
     if (period != -1 && (period < 0 || static_cast<std::size_t>(period) >= stored))
         throw std::out_of_range("invalid vector<T> subscript");

@@ -194,6 +194,9 @@ private:
     template <typename W> void retire(std::vector<std::unique_ptr<W>>& list, W* wrapper);
     void retireAll();
     void removeLinkWrapper(AqLink* link);
+    // A node or link was added or deleted: the results of the runs before describe elements by
+    // positions that have moved, so they go until the next run.
+    void discardResults();
     std::shared_ptr<const void> self() const;
 
     ::Network* engine;

@@ -21,4 +21,9 @@ public:
     explicit StaleObjectError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// What reading the results of an earlier run says once nodes or links were added or deleted.
+inline constexpr const char* RESULTS_OF_EDITED_NETWORK =
+    "the results are no longer valid: nodes or links were added or deleted since the run; run "
+    "the simulation again";
+
 } // namespace AqNetwork

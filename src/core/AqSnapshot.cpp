@@ -21,6 +21,12 @@ void AqSnapshot::check() const {
 
 bool AqSnapshot::current() const { return source_->resultStore()->generation() == generation; }
 
+void AqSnapshot::checkNotEdited() const {
+    check();
+    if (source_->resultStore()->discardedForEdit())
+        throw StaleObjectError(RESULTS_OF_EDITED_NETWORK);
+}
+
 void AqSnapshot::detach() {
     source_->detach();
     clear();
@@ -78,6 +84,7 @@ void makePeriod(std::vector<std::shared_ptr<Result>>& made,
 } // namespace
 
 AqNodeResults AqSnapshot::nodeResults(std::size_t period) {
+    checkNotEdited();
     if (period >= periodCount()) throw std::out_of_range("invalid vector<T> subscript");
     auto& made = nodePeriods[period];
     if (made.empty())
@@ -87,6 +94,7 @@ AqNodeResults AqSnapshot::nodeResults(std::size_t period) {
 }
 
 AqLinkResults AqSnapshot::linkResults(std::size_t period) {
+    checkNotEdited();
     if (period >= periodCount()) throw std::out_of_range("invalid vector<T> subscript");
     auto& made = linkPeriods[period];
     if (made.empty())
@@ -96,7 +104,7 @@ AqLinkResults AqSnapshot::linkResults(std::size_t period) {
 }
 
 AqPumpEnergyResults AqSnapshot::pumpEnergyResults() {
-    check();
+    checkNotEdited();
     if (!current()) return AqPumpEnergyResults();
     if (!pumpResultsMade) {
         const std::size_t n = source_->resultStore()->pumpEnergy.size();

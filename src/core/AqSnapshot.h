@@ -61,6 +61,9 @@ public:
 
 private:
     void check() const;
+    // Raises StaleObjectError while the store holds no results because nodes or links were
+    // added or deleted since the last run.
+    void checkNotEdited() const;
     // Whether the store still holds the run of the last refresh.
     bool current() const;
 

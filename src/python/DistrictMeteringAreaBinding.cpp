@@ -1,4 +1,6 @@
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <pybind11/pybind11.h>
 
@@ -17,6 +19,19 @@ using AqNetwork::AqRegion;
 using Net = AqNetwork::AqNetwork;
 using Dma = AqDistrictMeteringArea;
 
+namespace {
+
+// A generation that made no districts says why, as a RuntimeWarning each; one that a warnings
+// filter turns into an error raises it.
+template <typename Result> Result warnAbout(const std::vector<std::string>& refusals, Result made) {
+    for (const std::string& reason : refusals)
+        if (PyErr_WarnEx(PyExc_RuntimeWarning, reason.c_str(), 1) != 0)
+            throw py::error_already_set();
+    return made;
+}
+
+} // namespace
+
 void bindings::bindDistrictMeteringAreaVector(py::module_& m) {
     bindVector<AqDistrictMeteringArea*>(m, "distric_metering_area_vector");
 }
@@ -30,15 +45,33 @@ void bindings::bindDistrictMeteringArea(py::module_& m) {
                       py::cpp_function(&Dma::setParent), "Parent DMA")
         .def_property_readonly("children", &Dma::children, "Get children DMA")
         .def("add_child", &Dma::addChild, "Add a child DMA")
-        .def_static("generate_from",
-                    py::overload_cast<Net&, const AqCSROptions&, const AqPartitionOptions&>(
-                        &Dma::generateFrom),
-                    "Generate level 1 DMA from network")
-        .def_static("generate_from",
-                    py::overload_cast<Net&, Dma*, const AqCSROptions&, const AqPartitionOptions&>(
-                        &Dma::generateFrom),
-                    "Generate sub DMA from parent DMA")
-        .def_static("generate_multiple_levels_from_dma", &Dma::generateMultipleLevelsFromDma)
-        .def_static("generate_multiple_levels_from_network",
-                    &Dma::generateMultipleLevelsFromNetwork);
+        .def_static(
+            "generate_from",
+            [](Net& n, const AqCSROptions& csr, const AqPartitionOptions& partition) {
+                std::vector<std::string> refusals;
+                return warnAbout(refusals, Dma::generateFrom(n, csr, partition, &refusals));
+            },
+            "Generate level 1 DMA from network")
+        .def_static(
+            "generate_from",
+            [](Net& n, Dma* parent, const AqCSROptions& csr, const AqPartitionOptions& partition) {
+                std::vector<std::string> refusals;
+                return warnAbout(refusals, Dma::generateFrom(n, parent, csr, partition, &refusals));
+            },
+            "Generate sub DMA from parent DMA")
+        .def_static("generate_multiple_levels_from_dma",
+                    [](Net& n, Dma* parent, const AqCSROptions& csr,
+                       const AqPartitionOptions& partition, const AqIntVector& counts) {
+                        std::vector<std::string> refusals;
+                        return warnAbout(
+                            refusals, Dma::generateMultipleLevelsFromDma(n, parent, csr, partition,
+                                                                         counts, &refusals));
+                    })
+        .def_static("generate_multiple_levels_from_network", [](Net& n, const AqCSROptions& csr,
+                                                                const AqPartitionOptions& partition,
+                                                                const AqIntVector& counts) {
+            std::vector<std::string> refusals;
+            return warnAbout(refusals, Dma::generateMultipleLevelsFromNetwork(n, csr, partition,
+                                                                              counts, &refusals));
+        });
 }

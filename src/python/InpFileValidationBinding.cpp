@@ -10,6 +10,7 @@
 #include <pybind11/pybind11.h>
 
 #include "AqInpFileValidation.h"
+#include "Arguments.h"
 #include "Bindings.h"
 #include "EngineText.h"
 
@@ -20,6 +21,7 @@ namespace {
 using AqNetwork::AqStringVector;
 
 using bindings::EngineText;
+using bindings::ListPosition;
 
 py::object decoded(const std::string& text) { return py::cast(bindings::engineText(text)); }
 
@@ -52,11 +54,8 @@ void bindInpFileValidation(py::module_& m) {
              [](AqStringVector& list, const EngineText& text) { list.pushBack(text.bytes); })
         .def("front", [](const AqStringVector& list) { return decoded(list.front()); })
         .def("back", [](const AqStringVector& list) { return decoded(list.back()); })
-        .def("at",
-             [](const AqStringVector& list, long long position) {
-                 if (position < 0) throw std::out_of_range("invalid vector<T> subscript");
-                 return decoded(list.at(static_cast<std::size_t>(position)));
-             })
+        .def("at", [](const AqStringVector& list,
+                      ListPosition position) { return decoded(list.at(position.value)); })
         .def("__len__", &AqStringVector::size)
         .def("__iter__", [](const AqStringVector& list) {
             // The texts are handed over in one go, as a tuple that the iterator walks.

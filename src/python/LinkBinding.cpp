@@ -2,6 +2,7 @@
 
 #include "AqLink.h"
 #include "AqNode.h"
+#include "Arguments.h"
 #include "ElementBindings.h"
 
 namespace py = pybind11;
@@ -23,8 +24,10 @@ void bindings::bindLink(py::module_& m) {
     constexpr auto byReference = py::return_value_policy::reference_internal;
     py::class_<AqLink, AqElement, Borrowed<AqLink>> cls(m, "link");
     cls.def_property_readonly("type", &AqLink::type, "Return the link's type (see link_type enum)")
-        .def_property("report_flag", &AqLink::reportFlag, &AqLink::setReportFlag,
-                      "True if results are reported")
+        .def_property(
+            "report_flag", &AqLink::reportFlag,
+            [](AqLink& link, Flag flag) { link.setReportFlag(flag); },
+            "True if results are reported")
         .def_property(
             "from_node", &AqLink::fromNode,
             [](AqLink& link, AqNode* node) {

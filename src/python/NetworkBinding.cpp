@@ -36,13 +36,21 @@ namespace {
 
 constexpr auto byReference = py::return_value_policy::reference_internal;
 
-// The skipped nodes of the demand spreading: any iterable of node wrappers.
-std::vector<AqNode*> nodesOf(const py::iterable& given) {
-    std::vector<AqNode*> out;
+// The skipped nodes of the demand spreading: any iterable of node wrappers. The items are held
+// until the spreading is done: an item of a generator may be the last reference to its node,
+// and Python code run by the generator may free what the nodes before it belong to.
+struct SkippedNodes {
+    std::vector<py::object> held;
+    std::vector<AqNode*> nodes;
+};
+
+SkippedNodes nodesOf(const py::iterable& given) {
+    SkippedNodes out;
     for (py::handle item : given) {
         if (!py::isinstance<AqNode>(item))
             throw py::type_error("the skipped nodes must be node objects");
-        out.push_back(item.cast<AqNode*>());
+        out.held.push_back(py::reinterpret_borrow<py::object>(item));
+        out.nodes.push_back(item.cast<AqNode*>());
     }
     return out;
 }
@@ -283,7 +291,9 @@ void bindOptionsAndResults(py::class_<Net, std::shared_ptr<Net>>& cls) {
         .def(
             "override_distribute",
             [](Net& n, double total, const py::iterable& skipped) {
-                return n.overrideDistribute(total, nodesOf(skipped));
+                // The network is checked again once the iteration's Python code has run.
+                const SkippedNodes nodes = nodesOf(skipped);
+                return n.overrideDistribute(total, nodes.nodes);
             },
             "Override distribution, it will clear all nodes' demand of region, and "
             "re-distribute by demand. Option parameter provide a chance to skip some nodes and "
@@ -291,7 +301,8 @@ void bindOptionsAndResults(py::class_<Net, std::shared_ptr<Net>>& cls) {
         .def(
             "additive_distribute",
             [](Net& n, double total, const py::iterable& skipped) {
-                return n.additiveDistribute(total, nodesOf(skipped));
+                const SkippedNodes nodes = nodesOf(skipped);
+                return n.additiveDistribute(total, nodes.nodes);
             },
             "Additive distribution, it will add demand to original node demand. Option "
             "parameter provide a chance to skip some nodes and preserve its demand")

@@ -3,25 +3,30 @@
 #include "AqLink.h"
 #include "AqNode.h"
 #include "AqVector.h"
+#include "Arguments.h"
 #include "ElementBindings.h"
 
 namespace py = pybind11;
 using AqNetwork::AqElement;
 using AqNetwork::AqLink;
 using AqNetwork::AqNode;
+using bindings::Flag;
 
 void bindings::bindNode(py::module_& m) {
     py::class_<AqNode, AqElement, Borrowed<AqNode>> cls(m, "node");
     cls.def_property_readonly("type", &AqNode::type, "Return the node's type (see node_type enum)")
-        .def_property("report_flag", &AqNode::reportFlag, &AqNode::setReportFlag,
-                      "True if results are reported")
+        .def_property(
+            "report_flag", &AqNode::reportFlag,
+            [](AqNode& node, Flag flag) { node.setReportFlag(flag); },
+            "True if results are reported")
         .def_property("elevation", &AqNode::elevation, &AqNode::setElevation, "Elevation")
         .def_property("x", &AqNode::x, &AqNode::setX, "X-coordinate")
         .def_property("y", &AqNode::y, &AqNode::setY, "Y-coordinate")
         .def_property("init_quality", &AqNode::initQuality, &AqNode::setInitQuality,
                       "Initial water quality concentration")
-        .def_property("fixed_grade", &AqNode::fixedGrade, &AqNode::setFixedGrade,
-                      "Fixed grade status")
+        .def_property(
+            "fixed_grade", &AqNode::fixedGrade,
+            [](AqNode& node, Flag flag) { node.setFixedGrade(flag); }, "Fixed grade status")
         .def_property_readonly("head", &AqNode::head, "Hydraulic head")
         .def_property_readonly("full_demand", &AqNode::fullDemand, "Full demand required")
         .def_property_readonly("actual_demand", &AqNode::actualDemand, "Actual demand delivered")

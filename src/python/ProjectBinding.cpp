@@ -2,6 +2,7 @@
 #include <pybind11/stl.h>
 
 #include <memory>
+#include <string>
 
 #include "AqNetwork.h"
 #include "AqProject.h"
@@ -21,11 +22,16 @@ void bindings::bindProject(py::module_& m) {
        }))
         .def_property_readonly("guid", &AqProject::guid);
     defineProjectOperations<AqProject>(cls);
-    cls.def("open_output", &AqProject::openOutput,
-            "Open output file, call after load(), open a null path means discard")
+    cls.def(
+           "open_output",
+           [](AqProject& p, const std::string& name) { return p.openOutput(pathArgument(name)); },
+           "Open output file, call after load(), open a null path means discard")
         .def("save_output", &AqProject::saveOutput, "Save output to file")
         .def("close_output", &AqProject::closeOutput, "Close output file")
-        .def("open_report", &AqProject::openReport, "Open report file, call after load()")
+        .def(
+            "open_report",
+            [](AqProject& p, const std::string& name) { return p.openReport(pathArgument(name)); },
+            "Open report file, call after load()")
         .def("write_summary", &AqProject::writeSummary,
              "Write the project's title and option summary to the report file")
         .def("write_results", &AqProject::writeResults,

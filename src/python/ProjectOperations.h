@@ -7,9 +7,23 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <string>
+#include "AqProject.h"
+#include "AqProjectProxy.h"
+#include "Arguments.h"
 
 namespace bindings {
+
+// The project a call works on, held for the length of the call: Python code that runs during
+// it (a warning hook, a signal handler, another thread while the hook runs) may drop every other
+// reference to the project. A project's own methods are held by their call; a proxy names its
+// project by address only, so the project's Python object is held here (none when it is gone,
+// and the proxy then answers as one without a project).
+inline pybind11::object holdProject(AqNetwork::AqProject&) { return pybind11::object(); }
+inline pybind11::object holdProject(AqNetwork::AqProjectProxy& proxy) {
+    AqNetwork::AqProject* project = proxy.project();
+    if (!project) return pybind11::object();
+    return pybind11::cast(project, pybind11::return_value_policy::reference);
+}
 
 // Ctrl-C: Python's own signal handler only notes the signal; a run asks for it between time
 // steps, stops there, and the KeyboardInterrupt (or whatever the handler raised) goes on to the
@@ -25,6 +39,9 @@ template <typename Class, typename Bound> void defineProjectOperations(Bound& cl
     cls.def(
            "force_run_simulation",
            [](Class& p, const std::string& inpFile, const std::string& rptFile) {
+               pathArgument(inpFile);
+               pathArgument(rptFile);
+               const pybind11::object held = holdProject(p);
                return raiseIfInterrupted(
                    p.forceRunSimulation(inpFile, rptFile, interruptRequested));
            },
@@ -32,26 +49,65 @@ template <typename Class, typename Bound> void defineProjectOperations(Bound& cl
            "file, initializing and running solver")
         .def(
             "run_simulation",
-            [](Class& p) { return raiseIfInterrupted(p.runSimulation(interruptRequested)); },
+            [](Class& p) {
+                const pybind11::object held = holdProject(p);
+                return raiseIfInterrupted(p.runSimulation(interruptRequested));
+            },
             "Convenient method to run complete simulation quickly, call after loading "
             "INP-formatted file and initializing solver")
-        .def("load", &Class::load,
-             "Load an INP-formatted file and read in network data. Fail when meet errors")
-        .def("force_load", &Class::forceLoad,
-             "Force to load an INP-formatted file and read in network data, will ignore trivial "
-             "error. Fail when meet fatal errors")
-        .def("save", &Class::save, "Save a project's data to an INP-formatted text file")
-        .def("clear", &Class::clear,
-             "Clean all project's data, then you can call load() to read in new network data")
-        .def("init_solver", &Class::initSolver,
-             "Initialize project, call after load() and before runSolver()")
+        .def(
+            "load",
+            [](Class& p, const std::string& inpFile) {
+                const pybind11::object held = holdProject(p);
+                return p.load(pathArgument(inpFile));
+            },
+            "Load an INP-formatted file and read in network data. Fail when meet errors")
+        .def(
+            "force_load",
+            [](Class& p, const std::string& inpFile) {
+                const pybind11::object held = holdProject(p);
+                return p.forceLoad(pathArgument(inpFile));
+            },
+            "Force to load an INP-formatted file and read in network data, will ignore trivial "
+            "error. Fail when meet fatal errors")
+        .def(
+            "save",
+            [](Class& p, const std::string& fileName) {
+                const pybind11::object held = holdProject(p);
+                return p.save(pathArgument(fileName));
+            },
+            "Save a project's data to an INP-formatted text file")
+        .def(
+            "clear",
+            [](Class& p) {
+                const pybind11::object held = holdProject(p);
+                p.clear();
+            },
+            "Clean all project's data, then you can call load() to read in new network data")
+        .def(
+            "init_solver",
+            [](Class& p, Flag initFlows) {
+                const pybind11::object held = holdProject(p);
+                return p.initSolver(initFlows);
+            },
+            "Initialize project, call after load() and before runSolver()")
         // The time and the step are read back through `current_time` and `time_step`.
-        .def("run_solver", [](Class& p, int) { return p.runSolver(); },
-             "Run a time point simulation, call advanceSolver() if there is an extended period "
-             "simulation")
-        .def("advance_solver", [](Class& p, int) { return p.advanceSolver(); },
-             "Advance to next time point, call it after runSolver(). Simulation finish when "
-             "output delta time is less than zero");
+        .def(
+            "run_solver",
+            [](Class& p, int) {
+                const pybind11::object held = holdProject(p);
+                return p.runSolver();
+            },
+            "Run a time point simulation, call advanceSolver() if there is an extended period "
+            "simulation")
+        .def(
+            "advance_solver",
+            [](Class& p, int) {
+                const pybind11::object held = holdProject(p);
+                return p.advanceSolver();
+            },
+            "Advance to next time point, call it after runSolver(). Simulation finish when "
+            "output delta time is less than zero");
 }
 
 template <typename Class, typename Bound> void defineClockProperties(Bound& cls) {

@@ -5,6 +5,7 @@
 #include "AqNode.h"
 #include "AqNodeSet.h"
 #include "AqRegion.h"
+#include "Arguments.h"
 #include "ElementBindings.h"
 #include "RegionBindings.h"
 
@@ -57,9 +58,11 @@ void bindings::bindRegion(py::module_& m) {
              "Append node to region, please know what you are doing and keep geometry "
              "consistent, you can use can_have to check whether a node could be in a region by "
              "geometry")
-        .def("generate_bound", &AqRegion::generateBound,
-             "Generate bound automatically, if use strict mode, it will generate most-intensive "
-             "bound, otherwise use typical convex hull algorithm")
+        .def(
+            "generate_bound",
+            [](AqRegion& region, Flag strict) { return region.generateBound(strict); },
+            "Generate bound automatically, if use strict mode, it will generate most-intensive "
+            "bound, otherwise use typical convex hull algorithm")
         .def("generate_nodes", &AqRegion::generateNodes, "Generate nodes automatically")
         .def("override_distribute", &AqRegion::overrideDistribute,
              "Override distribution, it will clear all nodes' demand of region, and "

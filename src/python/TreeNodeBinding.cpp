@@ -3,11 +3,13 @@
 
 #include "AqNode.h"
 #include "AqTreeNode.h"
+#include "Arguments.h"
 #include "Bindings.h"
 #include "VectorBinding.h"
 
 namespace py = pybind11;
 using AqNetwork::AqTreeNode;
+using bindings::Flag;
 
 // Python gets tree nodes only from find_trees, parent and children: it cannot make one from an
 // address, so the class has no constructor.
@@ -19,7 +21,9 @@ void bindings::bindTreeNode(py::module_& m) {
             "Get model node of current tree node")
         // None at a root.
         .def_property_readonly("parent", &AqTreeNode::parent, "Get parent of current tree node")
-        .def("children", &AqTreeNode::children, "Get children of current tree node");
+        .def(
+            "children", [](const AqTreeNode& node, Flag all) { return node.children(all); },
+            "Get children of current tree node");
 }
 
 void bindings::bindTreeNodeVector(py::module_& m) {

@@ -11,6 +11,7 @@
 #include <pybind11/pybind11.h>
 
 #include "AqVector.h"
+#include "Arguments.h"
 
 namespace bindings {
 
@@ -64,9 +65,8 @@ bindVector(pybind11::handle scope, const char* name, PushBack pushBack = PushBac
             cls.def("push_back", &List::pushBack);
         }
     }
-    auto at = [](const List& list, long long position) -> const Entry& {
-        if (position < 0) throw std::out_of_range("invalid vector<T> subscript");
-        return list.at(static_cast<std::size_t>(position));
+    auto at = [](const List& list, ListPosition position) -> const Entry& {
+        return list.at(position.value);
     };
     // A walk yields what the list held when it began, taken in one go: a push_back during the
     // walk may move the list's storage, which an iterator into it would then read after it was

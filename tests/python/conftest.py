@@ -1,5 +1,6 @@
 import os
 import pathlib
+import tempfile
 
 import pytest
 
@@ -12,6 +13,14 @@ NETWORKS = pathlib.Path(os.environ.get("DADORUVUDAR_NETWORKS", ROOT.parent / "sh
 if not NETWORKS.exists() and pathlib.Path("/work/shared/networks").exists():
     NETWORKS = pathlib.Path("/work/shared/networks")
 EXAMPLES = ROOT / "examples"
+
+
+@pytest.fixture
+def tmp_path():
+    """A fresh folder for one test, removed when the test ends, whether it passed or failed (in
+    place of pytest's own, which keeps the folders of the last runs)."""
+    with tempfile.TemporaryDirectory(prefix="dadoruvudar_test_") as folder:
+        yield pathlib.Path(folder)
 
 
 @pytest.fixture

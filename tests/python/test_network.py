@@ -852,8 +852,7 @@ def test_saving_added_elements_never_writes_the_unset_marker(defaults, tmp_path)
     assert m.link("P9").bulk_coefficient == pytest.approx(-0.5)
 
 
-def test_unconnected_links_and_controls_are_refused_by_the_run_and_skipped_on_save(defaults,
-                                                                                  tmp_path):
+def test_unconnected_links_are_refused_by_the_run_and_by_save(defaults, tmp_path):
     n = defaults.network()
     assert n.add_link(d.link.link_type.PIPE, "LOOSE")
     assert n.add_control(d.control.control_type.ELAPSED_TIME, "C")
@@ -865,14 +864,17 @@ def test_unconnected_links_and_controls_are_refused_by_the_run_and_skipped_on_sa
     with pytest.raises(IndexError):
         defaults.snapshot().node_results(0)
     assert loose.flow == 0 and loose.to_node is None
+    # the file could not hold the link: the save fails as a pipe line naming no node is refused
     saved = tmp_path / "saved.inp"
+    saved.write_text("old text")
+    assert defaults.save(str(saved)) == 205
+    assert saved.read_text() == "old text"
+    # once the link is deleted the network saves (the control that acts on nothing is left
+    # out) and runs again
+    assert n.delete_link(loose)
     assert defaults.save(str(saved)) == 0
     q = d.project()
     assert q.load(str(saved)) == 0
-    m = q.network()
-    assert m.index_of(d.element.element_type.LINK, "LOOSE") == -1
-    assert m.count(d.element.element_type.CONTROL) == 0
-    # once the link is deleted the network runs again
-    assert n.delete_link(loose)
+    assert q.network().count(d.element.element_type.CONTROL) == 0
     assert n.delete_control(n.control("C"))
     assert defaults.init_solver(True) == 0

@@ -260,3 +260,31 @@ P1 R1 J1 1000 12 100
     p = d.project()
     assert p.force_load(path) == 200
     assert p.force_run_simulation(path, str(tmp_path / "r.rpt")) == 0
+
+
+def test_a_new_tank_diameter_takes_effect_on_the_volume_below_its_minimum_level(write_inp):
+    # A tank of 20 ft diameter drains from level 10 towards its minimum level 4; given no
+    # minimum volume, the water below that level counts in its volume. A run at the new diameter
+    # of 30 ft must hold what a fresh load of that tank holds.
+    def text(diameter):
+        return ("[JUNCTIONS]\nJ1 0 50\n[TANKS]\nT1 100 10 4 20 %d 0\n[PIPES]\n"
+                "P1 T1 J1 1000 12 100\n[TIMES]\nDuration 2:00\nHydraulic Timestep 1:00\n"
+                % diameter)
+
+    def volumes(p):
+        assert p.init_solver(True) == 0
+        tank = p.network().node("T1")
+        start = tank.volume
+        assert p.run_simulation() == 0
+        return start, tank.volume
+
+    edited = d.project()
+    assert edited.load(write_inp(text(20), "edited.inp")) == 0
+    volumes(edited)
+    edited.network().node("T1").diameter = 30.0
+    fresh = d.project()
+    assert fresh.load(write_inp(text(30), "fresh.inp")) == 0
+    area = 3.141592653589793 / 4 * 30.0**2
+    expected = volumes(fresh)
+    assert expected[0] == pytest.approx(10.0 * area, rel=1e-9)
+    assert volumes(edited) == pytest.approx(expected, rel=1e-9)

@@ -24,6 +24,9 @@ using Fields = std::vector<std::string>;
 
 bool isFinite(double value) { return std::isfinite(value); }
 
+// Whether a link's converted diameter is too small for its fourth power to be anything but 0.
+bool diameterVanishes(const Link* link) { return std::pow(link->diameter, 4) == 0.0; }
+
 // Refuses the value with the field that gave it; a value the line left out (one that came from
 // an option) is refused with the element's name.
 [[noreturn]] void refuse(const Fields& fields, std::size_t field) {
@@ -156,8 +159,11 @@ void ConversionCheckParser::parseLine(const std::string& line, int section) {
                 if (TextUtilities::matchNoCase(fields[i], "POWER")) refuse(fields, i + 1);
             refuse(fields, 0);
         }
-        // The minor-loss factor comes from the diameter when the line gives no coefficient.
-        if (field == 6 && fields.size() <= 6) refuse(fields, link->type() == Link::PIPE ? 4 : 3);
+        // The minor-loss factor divides the coefficient by the diameter's fourth power: when
+        // that power is zero (a diameter of 1e-320 in any unit) the diameter is the word at
+        // fault, as it is when the line gives no coefficient at all.
+        if (field == 6 && (fields.size() <= 6 || diameterVanishes(link)))
+            refuse(fields, link->type() == Link::PIPE ? 4 : 3);
         if (field != NO_FAULT) refuse(fields, static_cast<std::size_t>(field));
         return;
     }

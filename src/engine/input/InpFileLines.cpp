@@ -78,14 +78,27 @@ bool InpFileLines::fill() {
     }
 }
 
+// A line ends at a line feed, a carriage return and line feed, or a carriage return alone (the
+// line end of older text formats), so that no file reads as one long line.
 bool InpFileLines::nextLine(std::string& line) {
     std::size_t searched = begin;
     for (;;) {
-        const void* feed = std::memchr(buffer.data() + searched, '\n', end - searched);
-        if (feed) {
-            const std::size_t stop = static_cast<const char*>(feed) - buffer.data();
+        std::size_t stop = searched;
+        while (stop < end && buffer[stop] != '\n' && buffer[stop] != '\r') ++stop;
+        if (stop < end) {
+            if (buffer[stop] == '\r' && stop + 1 == end && !atEnd && failure == 0) {
+                // Whether a line feed follows is in the bytes not read yet; reading more moves
+                // what is unread to the front of the buffer.
+                const std::size_t offset = stop - begin;
+                const bool more = fill();
+                searched = begin + offset;
+                if (more) continue;
+                stop = searched;
+            }
             line.assign(buffer.data() + begin, stop - begin);
-            begin = stop + 1;
+            std::size_t next = stop + 1;
+            if (buffer[stop] == '\r' && next < end && buffer[next] == '\n') ++next;
+            begin = next;
             return true;
         }
         searched = end - begin; // what is unread moves to the front of the buffer

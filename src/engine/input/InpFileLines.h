@@ -1,6 +1,7 @@
-// The lines of an input file as the validator reads them: one line at a time from the start,
-// as often as a pass needs, telling the end of the file apart from a file that cannot be read
-// (a folder, a device error), which ends the pass as a file error.
+// The lines of an input file as the reader and the validator read them: one line at a time from
+// the start, as often as a pass needs, telling the end of the file apart from a file that cannot
+// be read (a folder, a device error), which ends the pass as a file error. A line ends at a line
+// feed, a carriage return and line feed, or a carriage return alone.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +21,7 @@ public:
     // Back to the first byte for another pass; false (with errorNumber()) when the file cannot
     // be read from the start again, as a pipe cannot.
     bool rewind();
-    // The next line without its line feed; the last line counts even without one. False at the
+    // The next line without its line end; the last line counts even without one. False at the
     // end of the file and when a read failed (errorNumber() is then not 0).
     bool nextLine(std::string& line);
 

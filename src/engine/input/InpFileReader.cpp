@@ -1,12 +1,11 @@
 #include "InpFileReader.h"
 
 #include <exception>
-#include <filesystem>
 #include <new>
-#include <system_error>
 
 #include "ConversionCheckParser.h"
 #include "Errors.h"
+#include "InpFileLines.h"
 #include "InpSection.h"
 #include "InputParser.h"
 #include "Network.h"
@@ -31,16 +30,18 @@ std::string InpFileReader::firstWordOf(const std::string& line) {
     return line.substr(start, end == std::string::npos ? end : end - start);
 }
 
+void InpFileReader::openFile(const std::string& path, InpFileLines& file) {
+    // A name the system would cut at a NUL names another file. A folder reads nothing, and a
+    // device or a pipe cannot be read twice: neither is an input file (InpFileLines::open).
+    if (path.find('\0') != std::string::npos || !file.open(path.c_str()))
+        throw FileError(FileError::CANNOT_OPEN_INPUT_FILE);
+}
+
 void InpFileReader::readFile(const std::string& path, Network* network) {
     section = InpSection::NONE;
     propertyPassRan = false;
-    // A folder opens as a stream that reads nothing, and a device or a pipe cannot be read
-    // twice: neither is an input file.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        throw FileError(FileError::CANNOT_OPEN_INPUT_FILE);
-    std::ifstream file(path);
-    if (!file.is_open()) throw FileError(FileError::CANNOT_OPEN_INPUT_FILE);
+    InpFileLines file;
+    openFile(path, file);
     try {
         ObjectParser objectParser(network);
         parseFile(file, &objectParser);
@@ -57,8 +58,8 @@ void InpFileReader::checkConvertedValues(const std::string& path, Network* netwo
     // The file is read again only to find the lines of values that are known to be faulty.
     if (!network || !ConversionCheckParser::hasNonFiniteValues(*network)) return;
     section = InpSection::NONE;
-    std::ifstream file(path);
-    if (!file.is_open()) throw FileError(FileError::CANNOT_OPEN_INPUT_FILE);
+    InpFileLines file;
+    openFile(path, file);
     try {
         ConversionCheckParser checkParser(network);
         parseFile(file, &checkParser);
@@ -82,9 +83,8 @@ std::size_t InpFileReader::prepareLine(std::string& line, bool firstLine) {
     return line.find_first_not_of(WHITE_SPACE);
 }
 
-void InpFileReader::parseFile(std::ifstream& file, InputParser* parser) {
-    file.clear();
-    file.seekg(0);
+void InpFileReader::parseFile(InpFileLines& file, InputParser* parser) {
+    if (!file.rewind()) throw FileError(FileError::CANNOT_OPEN_INPUT_FILE);
     section = InpSection::NONE;
     Network* network = parser->getNetwork();
 
@@ -92,7 +92,7 @@ void InpFileReader::parseFile(std::ifstream& file, InputParser* parser) {
     bool firstLine = true;
     bool headerSeen = false;
     std::string firstDataLine; // of a file without headers so far
-    while (std::getline(file, line)) {
+    while (file.nextLine(line)) {
         const std::size_t start = prepareLine(line, firstLine);
         firstLine = false;
         if (start == std::string::npos) continue;
@@ -121,7 +121,7 @@ void InpFileReader::parseFile(std::ifstream& file, InputParser* parser) {
     }
     // A read that failed before the end of the file (an I/O error) ends the loop as the end
     // would; what was read is then only part of the file.
-    if (file.bad()) throw FileError(FileError::CANNOT_OPEN_INPUT_FILE);
+    if (file.errorNumber() != 0) throw FileError(FileError::CANNOT_OPEN_INPUT_FILE);
     // Data without any header is no network input file, whatever it is; an empty network
     // would hide that.
     if (!headerSeen && !firstDataLine.empty()) {

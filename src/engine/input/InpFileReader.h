@@ -6,11 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <string>
 
 class HXerror;
+class InpFileLines;
 class InputParser;
 class Network;
 
@@ -46,9 +46,12 @@ public:
 
     // One pass over the open file with the given parser; readFile runs the object pass and then
     // the property pass through it. Throws InputError 200 when the load has met faulty lines.
-    void parseFile(std::ifstream& file, InputParser* parser);
+    void parseFile(InpFileLines& file, InputParser* parser);
 
 private:
+    // Opens the file for the passes; FileError 302 when it is not a regular file that can be
+    // opened.
+    static void openFile(const std::string& path, InpFileLines& file);
     void findSection(const std::string& word);
     void reportError(HXerror& error, const std::string& line, Network* network);
     void reportCountedFaults(Network* network) const;

@@ -38,6 +38,9 @@ private:
 
     // One pass over the whole file; false when the file could not be read to its end.
     bool checkFile(InpFileLines& file, Validator& validator);
+    // The reader's check of the values converted to internal units; false when the file could
+    // not be read to its end again.
+    bool checkConvertedValues(const char* path, InpFileLines& file);
     bool findSection(const std::string& word);
     // Files the error stream's message under the line number.
     void record(uint64_t lineNumber);
@@ -48,6 +51,7 @@ private:
     int32_t section = -1;           // InpSection code of the lines being checked
     PassMessages pass1Messages;
     PassMessages pass2Messages;
+    PassMessages conversionMessages;
     PassMessages* messagesInUse = &pass1Messages;
     int fileError = 0;
 };

@@ -1,10 +1,12 @@
 #include "InpFileWriter.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <iomanip>
 #include <locale>
 #include <sstream>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -91,12 +94,38 @@ std::string followLinks(const std::string& path) {
     return "";
 }
 
+// Random letters for a temporary name, from the system's random source; a name that others
+// cannot foresee cannot be taken in advance to make every save fail.
+std::string randomSuffix() {
+    unsigned char bytes[8];
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return "";
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char b : bytes) {
+        text += digits[b >> 4];
+        text += digits[b & 15];
+    }
+    return text;
+}
+
 // A new empty file next to the target, so that the finished file can replace the target in one
-// step: its descriptor, or -1 when the folder does not allow it.
+// step: its descriptor, or -1 when the folder does not allow it. The name is unforeseeable and
+// the file made only when nothing has that name, so nothing made in advance is written to.
 int makeSiblingFile(const std::string& path, std::string& name) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = path + ".~" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    constexpr int ATTEMPTS = 100;
+    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
+        const std::string suffix = randomSuffix();
+        if (suffix.empty()) return -1;
+        name = path + ".~" + suffix;
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return fd;
         if (errno != EEXIST) return -1;
     }
@@ -146,7 +175,9 @@ int InpFileWriter::writeFile(const std::string& path, Network* net) {
     const int fd = makeSiblingFile(target, temporary);
     if (fd < 0) return 1;
     bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    if (ok && targetExists) ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
+    // The replaced file's permissions stay, but not its set-user-ID, set-group-ID and sticky
+    // bits: the new file belongs to whoever saves it, and would lend them that right.
+    if (ok && targetExists) ok = ::fchmod(fd, existing.st_mode & 0777) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok) ok = std::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) std::remove(temporary.c_str());
@@ -154,6 +185,7 @@ int InpFileWriter::writeFile(const std::string& path, Network* net) {
 }
 
 void InpFileWriter::writeNetwork() {
+    refuseUnwritableLinks();
     writeTitle();
     writeJunctions();
     writeReservoirs();
@@ -227,15 +259,27 @@ void InpFileWriter::number(double value, int width, TextUtilities::Range range) 
 
 bool InpFileWriter::isWritten(const Node* node) const { return isPresent(node); }
 
-bool InpFileWriter::isWritten(const Link* link) const {
-    if (!isPresent(link)) return false;
-    // The reader needs both end nodes; a link without them cannot be written back.
-    if (!isPresent(link->fromNode) || !isPresent(link->toNode)) return false;
-    if (link->type() == Link::VALVE) {
-        const auto* valve = static_cast<const Valve*>(link);
-        if (valve->valveType == Valve::GPV && !gpvCurve(*network, valve)) return false;
+bool InpFileWriter::isWritten(const Link* link) const { return isPresent(link); }
+
+// A link line names both end nodes, and a general-purpose valve's line its curve; a link that
+// lacks them (kept by a forced load from a line naming a missing node, or added from Python
+// and not connected yet) would be left out of the file, which then reads back as a network
+// without it. The save is refused instead, as the reader refuses a line naming a missing node.
+void InpFileWriter::refuseUnwritableLinks() {
+    static const char* const sections[] = {"PIPES", "PUMPS", "VALVES"};
+    for (const Link* link : network->links()) {
+        if (!isPresent(link)) continue;
+        bool writable = isPresent(link->fromNode) && isPresent(link->toNode);
+        if (writable && link->type() == Link::VALVE) {
+            const auto* valve = static_cast<const Valve*>(link);
+            writable = valve->valveType != Valve::GPV || gpvCurve(*network, valve);
+        }
+        if (writable) continue;
+        const int type = link->type();
+        currentSection = type >= 0 && type <= Link::VALVE ? sections[type] : "PIPES";
+        currentName = link->name;
+        refuse(InputError::UNDEFINED_OBJECT, link->name);
     }
-    return true;
 }
 
 // -------------------------------------------------------------------------------------------
@@ -518,8 +562,10 @@ void InpFileWriter::writePatterns() {
                 file << "\n";
                 lineName(pattern->name);
                 file << "  ";
-                field(secondsToTimeText(variable->times[static_cast<std::size_t>(i)]),
-                      NUMBER_WIDTH);
+                const int time = variable->times[static_cast<std::size_t>(i)];
+                if (time < 0)
+                    refuse(InputError::INVALID_TIME, currentName + " " + std::to_string(time));
+                field(secondsToTimeText(time), NUMBER_WIDTH);
                 file << numberText(variable->factors[static_cast<std::size_t>(i)]) << "\n";
             }
             file << "\n";
@@ -751,26 +797,56 @@ void InpFileWriter::writeServiceAreas() {
     }
 }
 
+// Reading the member lines above links each member to its region (the last region of a kind
+// wins) and appends each service area to its members' lists; the lines here then set the links
+// as they stand. A node without a link of a kind of its own is written with the one the member
+// lines will give it, and its service areas in the order they will have, so that the file reads
+// back to the regions and links that write it again the same. A supply fraction is written
+// only where the node holds one.
 void InpFileWriter::writeRegionsOfNodes() {
     section("DATA_REGION_OF_NODE");
+    constexpr int KINDS = 4; // the kinds with one link per node: WDA, DMA, PMA and VD
+    std::unordered_map<const Node*, std::array<const Region*, KINDS>> linkedByMembers;
+    std::unordered_map<const Node*, std::vector<const ServiceArea*>> areasByMembers;
+    std::unordered_set<Node*> members;
+    for (const Region* region : network->regions()) {
+        if (!isPresent(region) || !region->getNodes(members)) continue;
+        for (const Node* node : members) {
+            if (!isWritten(node)) continue;
+            if (region->type() == Region::SERVICE)
+                areasByMembers[node].push_back(static_cast<const ServiceArea*>(region));
+            else
+                linkedByMembers[node][region->type()] = region;
+        }
+    }
     for (const Node* node : network->nodes()) {
         if (!isWritten(node)) continue;
-        for (const Region* region : {node->waterDistributionArea, node->districtMeteringArea,
-                                     node->pressureManagementArea, node->virtualDistrict}) {
-            if (!isPresent(region)) continue;
+        const Region* own[KINDS] = {node->waterDistributionArea, node->districtMeteringArea,
+                                    node->pressureManagementArea, node->virtualDistrict};
+        const auto given = linkedByMembers.find(node);
+        for (int kind = 0; kind < KINDS; ++kind) {
+            const Region* region = own[kind];
+            if (!isPresent(region))
+                region = given == linkedByMembers.end() ? nullptr : given->second[kind];
+            if (!region) continue;
             lineName(node->name);
             file << "\t\t" << region->name << "\n";
         }
-        for (const ServiceArea* area : node->serviceAreas) {
-            if (!isPresent(area)) continue;
+        std::vector<const ServiceArea*> areas;
+        const auto listed = areasByMembers.find(node);
+        if (listed != areasByMembers.end()) areas = listed->second;
+        for (const ServiceArea* area : node->serviceAreas)
+            if (isPresent(area) && std::find(areas.begin(), areas.end(), area) == areas.end())
+                areas.push_back(area);
+        for (const ServiceArea* area : areas) {
             lineName(node->name);
             file << "\t\t" << area->name;
             const Node* source = area->source();
-            if (isWritten(source)) {
-                const auto found = node->supplyFractions.find(const_cast<Node*>(source));
-                const double fraction = found == node->supplyFractions.end() ? 0.0 : found->second;
-                file << "\t" << source->name << "\t" << numberText(fraction);
-            }
+            const auto found = isWritten(source)
+                                   ? node->supplyFractions.find(const_cast<Node*>(source))
+                                   : node->supplyFractions.end();
+            if (found != node->supplyFractions.end())
+                file << "\t" << source->name << "\t" << numberText(found->second);
             file << "\n";
         }
     }

@@ -71,6 +71,9 @@ private:
     void lineName(const std::string& name);
     // Whether the link's line is written; lines of other sections about it follow that choice.
     bool isWritten(const Link* link) const;
+    // Throws the reader's InputError for the first link whose line could not name what the
+    // reader needs (both end nodes; a general-purpose valve's curve).
+    void refuseUnwritableLinks();
     bool isWritten(const Node* node) const;
 
     Network* network = nullptr; // borrowed

@@ -43,8 +43,11 @@ void RegionParser::parseBound(Network*, Region* region, const Fields& fields) co
     requireFields(fields, 3);
     const double x = number(fields[1]);
     const double y = number(fields[2]);
+    // Members the file gave before the bound stay the region's members, as they would after it.
+    const bool membersGiven = !region->nodes.empty();
     region->appendToBound(x, y);
     region->clearBoundDirty();
+    if (membersGiven) region->nodesDirty = false;
 }
 
 // region node
@@ -90,8 +93,12 @@ void RegionParser::parseDma(Network* network, Region* region, const Fields& fiel
     Region* parent = namedRegion(*network, fields[1]);
     if (region->type() != Region::DISTRICT_METERING || parent->type() != Region::DISTRICT_METERING)
         return;
-    static_cast<DistrictMeteringArea*>(region)->setParent(
-        static_cast<DistrictMeteringArea*>(parent));
+    auto* district = static_cast<DistrictMeteringArea*>(region);
+    auto* wanted = static_cast<DistrictMeteringArea*>(parent);
+    district->setParent(wanted);
+    // A parent that is the district itself or lies below it would close a cycle of parents:
+    // the district refuses it, and the line is faulty.
+    if (district->parent() != wanted) throw InputError(InputError::UNDEFINED_OBJECT, fields[1]);
 }
 
 // service-area source

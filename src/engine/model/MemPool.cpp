@@ -34,8 +34,14 @@ char* MemPool::alloc(std::size_t size) {
     if (!current) return nullptr;
     // A request that cannot fit in any block is refused rather than overrunning one.
     if (size > BLOCK_SIZE) return nullptr;
-    size = (size + ALIGNMENT - 1) & ~(ALIGNMENT - 1);
+    size = rounded(size);
     if (size > BLOCK_SIZE) return nullptr;
+    const auto given = released.find(size);
+    if (given != released.end() && !given->second.empty()) {
+        char* piece = given->second.back();
+        given->second.pop_back();
+        return piece;
+    }
 
     // A piece that would reach the end of the block goes to the next block instead.
     if (static_cast<std::size_t>(current->end - current->free) > size) {
@@ -56,7 +62,12 @@ char* MemPool::alloc(std::size_t size) {
     return piece;
 }
 
+void MemPool::release(char* piece, std::size_t size) {
+    if (piece) released[rounded(size)].push_back(piece);
+}
+
 void MemPool::reset() {
+    released.clear();
     if (!first) return;
     current = first;
     first->free = first->start;

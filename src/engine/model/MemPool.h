@@ -1,8 +1,11 @@
 // The network's storage for elements and other small engine records: a chain of fixed-size
-// blocks handed out by pointer bumps and emptied only as a whole.
+// blocks handed out by pointer bumps and emptied as a whole. A piece given back is handed out
+// again to the next request of its size, so records that come and go do not grow the pool.
 #pragma once
 
 #include <cstddef>
+#include <unordered_map>
+#include <vector>
 
 struct MemBlock {
     MemBlock* next = nullptr;
@@ -24,6 +27,9 @@ public:
 
     // A piece of at least `size` bytes, or null when no block can hold it.
     char* alloc(std::size_t size);
+    // Takes back a piece that alloc(size) gave, whose record has been destroyed; the next
+    // alloc of the same size reuses it.
+    void release(char* piece, std::size_t size);
     void reset();
 
     const MemBlock* firstBlock() const { return first; }
@@ -32,6 +38,11 @@ public:
 private:
     static MemBlock* newBlock();
 
+    static std::size_t rounded(std::size_t size) {
+        return (size + ALIGNMENT - 1) & ~(ALIGNMENT - 1);
+    }
+
     MemBlock* first = nullptr;
     MemBlock* current = nullptr;
+    std::unordered_map<std::size_t, std::vector<char*>> released; // by rounded size
 };

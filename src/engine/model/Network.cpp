@@ -32,14 +32,9 @@ void appendElement(T* element, std::vector<T*>& list, std::unordered_map<std::st
     list.push_back(element);
 }
 
-// Takes an element out of its kind's list and name table and renumbers the later elements.
-// An element that is no longer in the list (removed before) changes nothing.
-template <typename T>
-bool eraseElement(T* element, std::vector<T*>& list, std::unordered_map<std::string, T*>& table) {
-    auto pos = std::find(list.begin(), list.end(), element);
-    if (pos == list.end()) return false;
-    // The entry is found by what it points at: an element renamed since it was entered is still
-    // filed under its old name.
+// The entry is found by what it points at: an element renamed since it was entered is still
+// filed under its old name.
+template <typename T> void dropFromTable(T* element, std::unordered_map<std::string, T*>& table) {
     auto entry = table.find(element->name);
     if (entry != table.end() && entry->second == element) {
         table.erase(entry);
@@ -47,6 +42,15 @@ bool eraseElement(T* element, std::vector<T*>& list, std::unordered_map<std::str
         for (auto it = table.begin(); it != table.end();)
             it = it->second == element ? table.erase(it) : std::next(it);
     }
+}
+
+// Takes an element out of its kind's list and name table and renumbers the later elements.
+// An element that is no longer in the list (removed before) changes nothing.
+template <typename T>
+bool eraseElement(T* element, std::vector<T*>& list, std::unordered_map<std::string, T*>& table) {
+    auto pos = std::find(list.begin(), list.end(), element);
+    if (pos == list.end()) return false;
+    dropFromTable(element, table);
     pos = list.erase(pos);
     for (; pos != list.end(); ++pos) --(*pos)->index;
     return true;
@@ -252,29 +256,74 @@ bool Network::removeControl(Control* control) {
 }
 
 // A removed district takes every district below it along, deepest first, so that no district
-// is left pointing at a removed parent.
+// is left pointing at a removed parent. The districts below are found along the child lists and
+// the region list is compacted once, so removing a district costs time in proportion to the
+// network's regions and nodes and the districts removed, however deep the tree.
 bool Network::removeRegion(Region* region, std::vector<Region*>& removed) {
     removed.clear();
-    if (std::find(regionList.begin(), regionList.end(), region) == regionList.end()) return true;
+    const bool listed = region && region->index >= 0 &&
+                        static_cast<std::size_t>(region->index) < regionList.size() &&
+                        regionList[static_cast<std::size_t>(region->index)] == region;
+    if (!listed) return true;
     removed.push_back(region);
     if (region->type() == Region::DISTRICT_METERING) {
         auto* district = static_cast<DistrictMeteringArea*>(region);
-        std::vector<std::pair<int, DistrictMeteringArea*>> below; // (level, district)
-        for (Region* other : regionList) {
-            if (other == region || other->type() != Region::DISTRICT_METERING) continue;
-            auto* candidate = static_cast<DistrictMeteringArea*>(other);
-            if (candidate->isWithin(district)) below.emplace_back(candidate->level(), candidate);
-            if (candidate->hasChild(district)) candidate->removeChild(district);
+        if (district->parent()) district->parent()->removeChild(district);
+        struct Below {
+            int depth;
+            int32_t index;
+            DistrictMeteringArea* district;
+        };
+        std::vector<Below> below;
+        for (DistrictMeteringArea* c : district->children()) below.push_back({1, c->index, c});
+        for (std::size_t k = 0; k < below.size(); ++k) {
+            const Below b = below[k];
+            for (DistrictMeteringArea* c : b.district->children())
+                below.push_back({b.depth + 1, c->index, c});
         }
-        std::stable_sort(below.begin(), below.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (const auto& entry : below) removed.push_back(entry.second);
+        std::sort(below.begin(), below.end(), [](const Below& a, const Below& b) {
+            return a.depth != b.depth ? a.depth > b.depth : a.index < b.index;
+        });
+        for (const Below& b : below) removed.push_back(b.district);
     }
+
+    // One pass over the region list, whatever the number removed.
     for (Region* r : removed) {
         r->remove();
-        if (eraseElement(r, regionList, regionTable)) removedElements.push_back(r);
+        dropFromTable(r, regionTable);
+        // The members let go at once; other nodes that name the region (a member taken out,
+        // a file's node-to-region line) when the removed regions are destroyed.
+        for (Node* node : r->nodes) forgetRegion(node);
     }
+    regionList.erase(std::remove_if(regionList.begin(), regionList.end(),
+                                    [](Region* r) { return r->isRemoved(); }),
+                     regionList.end());
+    for (std::size_t i = 0; i < regionList.size(); ++i)
+        regionList[i]->index = static_cast<int32_t>(i);
+    removedRegions.insert(removedRegions.end(), removed.begin(), removed.end());
+    // One pass over the nodes serves many removals, so removing the districts of a large
+    // network one by one does not walk its nodes for each.
+    if (removedRegions.size() >= std::max<std::size_t>(64, nodeList.size() / 64))
+        destroyRemovedRegions();
     return true;
+}
+
+// Every pointer of the node to a removed region is cleared; the regions it names are alive.
+void Network::forgetRegion(Node* node) {
+    for (Region** slot : {&node->waterDistributionArea, &node->districtMeteringArea,
+                          &node->pressureManagementArea, &node->virtualDistrict})
+        if (*slot && (*slot)->isRemoved()) *slot = nullptr;
+    auto& areas = node->serviceAreas;
+    areas.erase(
+        std::remove_if(areas.begin(), areas.end(), [](ServiceArea* a) { return a->isRemoved(); }),
+        areas.end());
+}
+
+void Network::destroyRemovedRegions() {
+    if (removedRegions.empty()) return;
+    for (Node* node : nodeList) forgetRegion(node);
+    for (Region* gone : removedRegions) Region::destroy(gone, *pool);
+    removedRegions.clear();
 }
 
 // An index option that points into a list follows the removal of an element of that list; it
@@ -304,6 +353,7 @@ void Network::clear() {
     destroyAll(curveList);
     destroyAll(controlList);
     destroyAll(regionList);
+    destroyRemovedRegions();
     // Removed elements were taken out of their lists but still hold resources of their own.
     for (Element* element : removedElements) element->~Element();
     removedElements.clear();
@@ -589,7 +639,7 @@ bool Network::createQualModel() {
 // Graph view and error observer
 
 int Network::linkIndex(Link* link) const { return link->index; }
-int Network::nodeIndex(Node* node) const { return node->index; }
+int Network::nodeIndex(Node* node) const { return node ? node->index : -1; }
 
 std::unordered_set<Link*> Network::adjacentLinks(Node* node) const {
     return node->adjacentLinks();

@@ -59,12 +59,17 @@ public:
         return options.stringOption(option);
     }
 
-    // Removing: storage stays in the pool until the network is cleared.
+    // Removing: storage stays in the pool until the network is cleared, except a region's.
     bool removeNode(Node* node);
     bool removeLink(Link* link);
     bool removeCurve(Curve* curve);
     bool removePattern(Pattern* pattern);
     bool removeControl(Control* control);
+    // Takes the region out of the network, a district with every district below it (deepest
+    // first, each level in list order), and lists the removed regions in `removed`, the region
+    // itself first. Its members no longer point at a removed region. The removed regions stay
+    // readable until the next removeRegion or clear, which may destroy them (after clearing
+    // every node's pointers to them) and reuse their storage.
     bool removeRegion(Region* region, std::vector<Region*>& removed);
 
     // Whole-network operations
@@ -149,6 +154,8 @@ private:
     void shiftIndexOption(Options::IndexOption option, Options::StringOption name, int removed);
     void disableControlsOf(Element* removed);
     void detachFromRegions(Node* node);
+    void forgetRegion(Node* node);
+    void destroyRemovedRegions();
 
     std::vector<Node*> nodeList;
     std::vector<Link*> linkList;
@@ -166,5 +173,7 @@ private:
     std::vector<Link*> boundary;
     // Removed elements keep their storage; their destructors run when the network is cleared.
     std::vector<Element*> removedElements;
+    // Regions removed and not yet destroyed.
+    std::vector<Region*> removedRegions;
     uint64_t structureRevision = 0;
 };

@@ -1,8 +1,46 @@
 #include "CSRGraph.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "IRegionNetwork.h"
 #include "Link.h"
 #include "Node.h"
+
+std::vector<int64_t> demandWeights(const std::vector<Node*>& nodes,
+                                   const std::function<double(Node*)>& demand) {
+    std::vector<double> d(nodes.size(), 0.0);
+    double dmax = 0.0;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const double value = demand(nodes[i]);
+        if (std::isfinite(value) && value > 0.0) d[i] = value;
+        dmax = std::max(dmax, d[i]);
+    }
+    std::vector<int64_t> weights(nodes.size(), 1);
+    if (dmax <= 0.0) return weights;
+    auto weigh = [&](double scale) {
+        int64_t sum = 0;
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            weights[i] = d[i] > 0.0 ? std::max<int64_t>(1, std::llround(scale * (d[i] / dmax))) : 1;
+            sum += weights[i];
+        }
+        return sum;
+    };
+    const int64_t n = static_cast<int64_t>(nodes.size());
+    const int64_t sum = weigh(static_cast<double>(DEMAND_WEIGHT_SCALE));
+    if (sum <= DEMAND_WEIGHT_SUM_LIMIT) return weights;
+    // Rounding adds at most one half per node and the floor of 1 at most one more, so the scale
+    // leaves 2 per node free.
+    if (2 * n >= DEMAND_WEIGHT_SUM_LIMIT) {
+        std::fill(weights.begin(), weights.end(), 1);
+        return weights;
+    }
+    const double shrunk = static_cast<double>(DEMAND_WEIGHT_SCALE) *
+                          static_cast<double>(DEMAND_WEIGHT_SUM_LIMIT - 2 * n) /
+                          static_cast<double>(sum);
+    weigh(shrunk);
+    return weights;
+}
 
 // The rows are filled from the view's link list (index order for the whole network, discovery
 // order for a sub-network), so each row follows that order without a walk through every node's
@@ -35,6 +73,7 @@ CSRGraph buildCSRGraph(const IRegionNetwork& view, const CSROptions& options) {
             if (soon->toNode) __builtin_prefetch(&soon->toNode->index);
         }
         Link* link = (*links)[k];
+        if (!link->fromNode || !link->toNode) continue; // a link without both ends joins nothing
         const int a = view.nodeIndex(link->fromNode);
         const int b = view.nodeIndex(link->toNode);
         if (a < 0 || b < 0) continue; // not an internal link after all
@@ -65,8 +104,14 @@ CSRGraph buildCSRGraph(const IRegionNetwork& view, const CSROptions& options) {
 
     g.vwgt.reserve(n * static_cast<std::size_t>(g.ncon));
     g.vsize.reserve(n);
-    for (Node* v : nodes) {
-        if (options.useVertexWeights) {
+    const std::vector<int64_t> byDemand = options.useDemandWeights
+                                              ? demandWeights(nodes, options.vertexDemand)
+                                              : std::vector<int64_t>();
+    for (std::size_t i = 0; i < n; ++i) {
+        Node* v = nodes[i];
+        if (options.useDemandWeights) {
+            g.vwgt.push_back(byDemand[i]);
+        } else if (options.useVertexWeights) {
             const std::vector<int64_t> weights =
                 options.vertexWeights(v, static_cast<uint64_t>(g.ncon));
             for (int64_t k = 0; k < g.ncon; ++k)

@@ -1,5 +1,6 @@
 // The weights of the graph that a network is partitioned on: vertex weights, vertex sizes and
-// edge weights, each taken from a callback when its switch is on and 1 otherwise.
+// edge weights, each taken from a callback when its switch is on and 1 otherwise. Vertex weights
+// can instead follow a demand per node, scaled over the nodes of the graph.
 #pragma once
 
 #include <cstdint>
@@ -20,4 +21,9 @@ struct CSROptions {
     std::function<std::vector<int64_t>(Node*, uint64_t)> vertexWeights = unitVertexWeights;
     std::function<int64_t(Link*)> linkWeight = [](Link*) -> int64_t { return 1; };
     std::function<int64_t(Node*)> vertexSize = [](Node*) -> int64_t { return 1; };
+
+    // When on, in place of vertexWeights: each vertex weighs in proportion to its node's
+    // demand, the largest demand of the graph weighing DEMAND_WEIGHT_SCALE (demandWeights).
+    bool useDemandWeights = false;
+    std::function<double(Node*)> vertexDemand = [](Node*) { return 0.0; };
 };

@@ -28,8 +28,16 @@ std::vector<DistrictMeteringArea*> makeDistricts(Network& network,
 
 } // namespace
 
+// A district without children has no descendants, so only p itself can close a cycle: a chain
+// of parents given top down is checked in constant time per link.
+bool DistrictMeteringArea::closesCycle(const DistrictMeteringArea* p) const {
+    if (!p) return false;
+    if (p == this) return true;
+    return !childAreas.empty() && p->isWithin(this);
+}
+
 void DistrictMeteringArea::setParent(DistrictMeteringArea* p) {
-    if (p && p->isWithin(this)) return;
+    if (closesCycle(p)) return;
     if (parentArea) parentArea->removeChild(this);
     parentArea = p;
     if (p && !p->hasChild(this)) p->childAreas.push_back(this);
@@ -60,28 +68,54 @@ bool DistrictMeteringArea::isWithin(const DistrictMeteringArea* p) const {
     return false;
 }
 
+NetworkPartitioner::Partition
+DistrictMeteringArea::partitionNetwork(const Network& network, const CSROptions& csr,
+                                       const PartitionOptions& partition) {
+    return NetworkPartitioner::partition(network, csr, partition, "network");
+}
+
+NetworkPartitioner::Partition
+DistrictMeteringArea::partitionParent(const DistrictMeteringArea* parent, const CSROptions& csr,
+                                      const PartitionOptions& partition) {
+    NetworkPartitioner::Partition none;
+    if (!parent) {
+        none.failure = "there is no district to divide";
+        return none;
+    }
+    std::unordered_set<Node*> members;
+    if (!parent->getNodes(members)) {
+        none.failure = "district '" + parent->name + "' has no nodes to divide";
+        return none;
+    }
+    const SubNetwork view(members);
+    return NetworkPartitioner::partition(view, csr, partition, "district");
+}
+
 std::vector<DistrictMeteringArea*>
-DistrictMeteringArea::generateFromNetwork(Network& network, const CSROptions& csr,
-                                          const PartitionOptions& partition) {
-    const auto parts = NetworkPartitioner::partitionIntoLists(network, csr, partition);
+DistrictMeteringArea::addTopLevel(Network& network, const std::vector<std::vector<Node*>>& parts) {
     return makeDistricts(network, parts, nullptr,
                          [](std::size_t i) { return "DMA_LEVEL_1_" + std::to_string(i); });
 }
 
 std::vector<DistrictMeteringArea*>
-DistrictMeteringArea::generateFromParent(Network& network, DistrictMeteringArea* parent,
-                                         const CSROptions& csr, const PartitionOptions& partition) {
+DistrictMeteringArea::addBelow(Network& network, DistrictMeteringArea* parent,
+                               const std::vector<std::vector<Node*>>& parts) {
     if (!parent) return {};
-    std::unordered_set<Node*> members;
-    if (!parent->getNodes(members)) return {};
-    std::vector<std::vector<Node*>> parts;
-    {
-        const SubNetwork view(members);
-        parts = NetworkPartitioner::partitionIntoLists(view, csr, partition);
-    }
     const std::string level = std::to_string(parent->level() + 1);
     return makeDistricts(network, parts, parent, [&](std::size_t i) {
         return "DMA_LEVEL_" + level + "_" + std::to_string(i) + "_" +
                std::to_string(network.regionCount());
     });
+}
+
+std::vector<DistrictMeteringArea*>
+DistrictMeteringArea::generateFromNetwork(Network& network, const CSROptions& csr,
+                                          const PartitionOptions& partition) {
+    return addTopLevel(network, partitionNetwork(network, csr, partition).parts);
+}
+
+std::vector<DistrictMeteringArea*>
+DistrictMeteringArea::generateFromParent(Network& network, DistrictMeteringArea* parent,
+                                         const CSROptions& csr, const PartitionOptions& partition) {
+    return addBelow(network, parent, partitionParent(parent, csr, partition).parts);
 }

@@ -1,6 +1,7 @@
 #include "MetisGraph.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "CSRGraph.h"
@@ -125,6 +126,7 @@ bool MetisGraph::assign(const IRegionNetwork& view, const CSROptions& options) {
             if (soon->toNode) __builtin_prefetch(&soon->toNode->index);
         }
         Link* link = links[k];
+        if (!link->fromNode || !link->toNode) continue; // a link without both ends joins nothing
         const int a = view.nodeIndex(link->fromNode);
         const int b = view.nodeIndex(link->toNode);
         if (a < 0 || b < 0) continue; // not an internal link after all
@@ -207,9 +209,15 @@ bool MetisGraph::assign(const IRegionNetwork& view, const CSROptions& options) {
     int64_t sizeSum = 0;
     vwgt.reserve(n);
     vsize.reserve(n);
-    for (Node* node : nodes) {
+    const std::vector<int64_t> byDemand = options.useDemandWeights
+                                              ? demandWeights(nodes, options.vertexDemand)
+                                              : std::vector<int64_t>();
+    for (std::size_t i = 0; i < n; ++i) {
+        Node* node = nodes[i];
         int64_t weight = 1;
-        if (options.useVertexWeights) {
+        if (options.useDemandWeights) {
+            weight = byDemand[i];
+        } else if (options.useVertexWeights) {
             const std::vector<int64_t> given = options.vertexWeights(node, 1);
             if (!given.empty()) weight = given[0];
         }
@@ -241,6 +249,30 @@ bool MetisGraph::isConnected() const {
         }
     }
     return reached == nvtxs;
+}
+
+void MetisGraph::capVertexWeights(idx_t nparts) {
+    if (nparts < 2 || vwgt.empty()) return;
+    int64_t sum = 0;
+    idx_t heaviest = 0;
+    for (idx_t w : vwgt) {
+        sum += w;
+        heaviest = std::max(heaviest, w);
+    }
+    if (static_cast<int64_t>(heaviest) * nparts <= sum) return;
+    // The j heaviest are capped at the share of the rest among the other parts, for the
+    // smallest j at which the next heaviest fits under that share; j stays below nparts.
+    std::vector<idx_t> sorted(vwgt);
+    std::sort(sorted.begin(), sorted.end(), std::greater<idx_t>());
+    int64_t rest = sum;
+    int64_t level = sum / nparts;
+    for (std::size_t j = 0; j < sorted.size() && static_cast<int64_t>(j) < nparts; ++j) {
+        level = std::max<int64_t>(1, rest / (nparts - static_cast<int64_t>(j)));
+        if (sorted[j] <= level) break;
+        rest -= sorted[j];
+    }
+    for (idx_t& w : vwgt)
+        if (w > level) w = static_cast<idx_t>(level);
 }
 
 bool MetisGraph::partition(int32_t method, idx_t nparts, std::vector<idx_t>& part) const {

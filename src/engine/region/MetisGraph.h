@@ -32,6 +32,11 @@ struct MetisGraph {
     bool assign(const IRegionNetwork& view, const CSROptions& options);
     // Every vertex reaches every other along the edges (true for no vertex at all).
     bool isConnected() const;
+    // Lowers the weights of the vertices that weigh more than an even share of nparts parts
+    // would hold to the level c at which c is that share: k c = the sum of min(w, c). METIS
+    // cannot balance a vertex heavier than a part and leaves parts empty around it instead;
+    // at the level c such a vertex is a part of its own. Lighter vertices keep their weights.
+    void capVertexWeights(idx_t nparts);
     // Cuts the graph into nparts parts; false when METIS refuses, or returns a part number
     // outside 0 to nparts - 1. `method` 0 is recursive bisection, any other k-way with
     // contiguous parts.

@@ -19,28 +19,58 @@ std::vector<std::unordered_set<Node*>> partitionNetwork(const IRegionNetwork& vi
 std::vector<std::vector<Node*>> partitionIntoLists(const IRegionNetwork& view,
                                                    const CSROptions& csr,
                                                    const PartitionOptions& partition) {
-    const std::vector<Node*>& nodes = view.nodes();
-    if (partition.count <= 0) return {};
-    if (partition.count == 1) return {nodes};
+    return NetworkPartitioner::partition(view, csr, partition).parts;
+}
 
-    // More parts than vertices, or none at all, leave parts that METIS cannot fill.
+Partition partition(const IRegionNetwork& view, const CSROptions& csr,
+                    const PartitionOptions& partition, const std::string& what) {
+    Partition result;
+    const std::vector<Node*>& nodes = view.nodes();
+    const int64_t count = partition.count;
     const int64_t nvtxs = static_cast<int64_t>(nodes.size());
-    if (nvtxs == 0 || partition.count > nvtxs) return {};
-    if (partition.count > static_cast<int64_t>(std::numeric_limits<idx_t>::max())) return {};
+    if (count <= 0) {
+        result.failure = "partition count " + std::to_string(count) + " is not positive";
+        return result;
+    }
+    if (count == 1) {
+        result.parts = {nodes};
+        return result;
+    }
+    if (count > nvtxs) {
+        result.failure = "partition count " + std::to_string(count) + " is larger than the " +
+                         std::to_string(nvtxs) + " nodes";
+        return result;
+    }
 
     MetisGraph graph;
-    if (!graph.assign(view, csr)) return {};
-    // Contiguous k-way parts do not exist on a graph in pieces.
-    if (partition.method != PartitionOptions::RB && !graph.isConnected()) return {};
+    if (!graph.assign(view, csr)) {
+        result.failure = "weights too large for the partitioner";
+        return result;
+    }
+    // Contiguous k-way parts do not exist on a graph in pieces; METIS would refuse it.
+    if (partition.method != PartitionOptions::RB && !graph.isConnected()) {
+        result.failure = "the " + what + " is not connected: contiguous k-way parts do not exist";
+        return result;
+    }
 
-    const idx_t nparts = static_cast<idx_t>(partition.count);
     std::vector<idx_t> part;
-    if (!graph.partition(partition.method, nparts, part)) return {};
+    if (count == nvtxs) {
+        // Every node its own part. METIS would split down to empty graphs, slowly and with
+        // complaints on standard output, to find the same.
+        part.resize(nodes.size());
+        for (std::size_t i = 0; i < part.size(); ++i) part[i] = static_cast<idx_t>(i);
+    } else {
+        graph.capVertexWeights(static_cast<idx_t>(count));
+        if (!graph.partition(partition.method, static_cast<idx_t>(count), part)) {
+            result.failure = "the partitioner found no parts";
+            return result;
+        }
+    }
 
-    std::vector<std::vector<Node*>> parts(static_cast<std::size_t>(nparts));
+    result.parts.resize(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < nodes.size(); ++i)
-        parts[static_cast<std::size_t>(part[i])].push_back(nodes[i]);
-    return parts;
+        result.parts[static_cast<std::size_t>(part[i])].push_back(nodes[i]);
+    return result;
 }
 
 } // namespace NetworkPartitioner

@@ -25,6 +25,12 @@ template <typename T> Region* build(MemPool& pool, const std::string& name) {
     return piece ? new (piece) T(name) : nullptr;
 }
 
+template <typename T> void demolish(Region* region, MemPool& pool) {
+    T* made = static_cast<T*>(region);
+    made->~T();
+    pool.release(reinterpret_cast<char*>(made), sizeof(T));
+}
+
 bool samePoints(const std::vector<Point>& a, const std::vector<Point>& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
 }
@@ -39,6 +45,17 @@ Region* Region::create(int type, const std::string& name, MemPool& pool) {
     case VIRTUAL: return build<VirtualDistrict>(pool, name);
     case SERVICE: return build<ServiceArea>(pool, name);
     default: return nullptr;
+    }
+}
+
+void Region::destroy(Region* region, MemPool& pool) {
+    if (!region) return;
+    switch (region->type()) {
+    case WATER_DISTRIBUTION: demolish<WaterDistributionArea>(region, pool); break;
+    case DISTRICT_METERING: demolish<DistrictMeteringArea>(region, pool); break;
+    case PRESSURE_MANAGEMENT: demolish<PressureManagementArea>(region, pool); break;
+    case VIRTUAL: demolish<VirtualDistrict>(region, pool); break;
+    case SERVICE: demolish<ServiceArea>(region, pool); break;
     }
 }
 
@@ -119,8 +136,9 @@ bool Region::getBound(std::vector<Point>& out) const {
     return true;
 }
 
+// A node without coordinates has no point, so no bound holds it.
 bool Region::canHave(const Node* node) const {
-    if (!node || bound.empty()) return false;
+    if (!RegionGeometry::hasCoordinates(node) || bound.empty()) return false;
     return RegionGeometry::pointInPolygon(RegionGeometry::pointOf(node), bound);
 }
 
@@ -209,7 +227,8 @@ std::vector<Node*> Region::orderedNodes() const {
 }
 
 // The walk covers the seed's whole connected part of the network, inside and outside the bound
-// alike; the found nodes replace the node set as a whole. No back-pointers are written.
+// alike, and finds the nodes with coordinates inside it; the found nodes replace the node set as
+// a whole. No back-pointers are written.
 bool Region::generateNodes(Network& network) {
     if (boundDirty) return false;
     if (!nodesDirty && !nodes.empty()) return true;
@@ -220,7 +239,8 @@ bool Region::generateNodes(Network& network) {
     std::unordered_set<Node*> visited = {seed};
     std::deque<Node*> queue = {seed};
     auto test = [&](Node* node) {
-        if (RegionGeometry::pointInPolygon(RegionGeometry::pointOf(node), bound))
+        if (RegionGeometry::hasCoordinates(node) &&
+            RegionGeometry::pointInPolygon(RegionGeometry::pointOf(node), bound))
             found.insert(node);
     };
     test(seed);

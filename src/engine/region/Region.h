@@ -27,6 +27,8 @@ public:
     // A region of the kind built in the pool; null for any other code or when the pool cannot
     // serve it.
     static Region* create(int type, const std::string& name, MemPool& pool);
+    // Destroys a region that create made in the pool and gives its storage back for reuse.
+    static void destroy(Region* region, MemPool& pool);
 
     explicit Region(const std::string& name) : Element(name) {}
     ~Region() override = default;
@@ -39,7 +41,8 @@ public:
     void setBound(std::vector<Point> points);
     bool getBound(std::vector<Point>& out) const;
     void clearBoundDirty() { boundDirty = false; }
-    // The node's point lies inside the bound; false for an empty bound or a null node.
+    // The node's point lies inside the bound; false for an empty bound, a null node or a node
+    // without coordinates.
     bool canHave(const Node* node) const;
     // Draws the bound around the node set: the outline along its links (strict) or the convex
     // hull of its points.

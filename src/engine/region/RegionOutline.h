@@ -11,9 +11,11 @@ class IRegionNetwork;
 
 namespace RegionOutline {
 
-// Empty when no node of the view has a link to another node with coordinates; the convex hull
-// of the view's nodes when the walk does not close within its step bound. A closed walk ends
-// with its starting point again.
+// Nodes drawn at one point are one point of the walk. Empty when no node of the view has a link
+// to another node with coordinates elsewhere; the convex hull of the view's nodes when the walk
+// does not close within its step bound, or when it leaves a node with coordinates outside the
+// outline and off it (links drawn across each other). A closed walk ends with its starting
+// point again.
 std::vector<Point> traceRegionOutline(const IRegionNetwork& view);
 
 } // namespace RegionOutline

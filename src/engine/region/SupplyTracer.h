@@ -16,9 +16,11 @@ namespace SupplyTracer {
 using SupplyReach = std::vector<std::pair<Node*, std::unordered_set<Node*>>>;
 
 // Traces every source and writes the supply fractions into the reached nodes, emptying their
-// service-area lists. Closed links carry nothing, and neither do inflows from nodes that no
-// source reaches. Nodes on or below a flow cycle, whose upstream shares never settle, keep 0 for
-// every source; nodes that no source reaches are left as they are.
+// service-area lists. A node's fraction of a source is the flow-weighted mean of its inflows'
+// fractions, so round a cycle of flow (a booster pump with a return pipe) the fractions are
+// those that hold on every node of the cycle at once; every reached node's fractions sum to 1.
+// Closed links carry nothing, and neither do inflows from nodes that no source reaches; nodes
+// that no source reaches are left as they are.
 SupplyReach traceSupply(Network& network);
 
 } // namespace SupplyTracer

@@ -1,6 +1,7 @@
 #include "FlowOrder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "Link.h"
@@ -40,14 +41,16 @@ FlowGraph buildGraph(const Network& network) {
     return g;
 }
 
-bool isJunction(const Network& network, int node) {
-    return network.node(node)->type() == Node::JUNCTION;
+// Junctions and tanks pass on the water of a step once it has reached them; a reservoir only
+// supplies or takes in water.
+bool passesOnStepWater(const Network& network, int node) {
+    return network.node(node)->type() != Node::RESERVOIR;
 }
 
-// Strongly connected groups of junctions along the flow (Tarjan's method, kept on an explicit
-// stack so that long pipelines cannot exhaust the call stack). Returns a group number per node;
-// two junctions share one only when the flow can go from each to the other.
-std::vector<int> junctionGroups(const Network& network, const FlowGraph& g) {
+// Strongly connected groups of junctions and tanks along the flow (Tarjan's method, kept on an
+// explicit stack so that long pipelines cannot exhaust the call stack). Returns a group number
+// per node; two nodes share one only when the flow can go from each to the other.
+std::vector<int> nodeGroups(const Network& network, const FlowGraph& g) {
     const int nodeCount = network.count(Element::NODE);
     std::vector<int> group(nodeCount, -1);
     std::vector<int> visit(nodeCount, -1); // order of first visit
@@ -59,7 +62,7 @@ std::vector<int> junctionGroups(const Network& network, const FlowGraph& g) {
     int groups = 0;
 
     for (int root = 0; root < nodeCount; ++root) {
-        if (visit[root] >= 0 || !isJunction(network, root)) continue;
+        if (visit[root] >= 0 || !passesOnStepWater(network, root)) continue;
         path.emplace_back(root, g.start[root]);
         visit[root] = low[root] = visited++;
         stack.push_back(root);
@@ -68,7 +71,7 @@ std::vector<int> junctionGroups(const Network& network, const FlowGraph& g) {
             auto& [node, position] = path.back();
             if (position < g.start[node + 1]) {
                 const int next = g.downstream[g.leaving[position++]];
-                if (!isJunction(network, next)) continue;
+                if (!passesOnStepWater(network, next)) continue;
                 if (visit[next] < 0) {
                     visit[next] = low[next] = visited++;
                     stack.push_back(next);
@@ -102,19 +105,21 @@ void FlowOrder::build(const Network& network, std::vector<int>& order) {
     const int nodeCount = network.count(Element::NODE);
     const int linkCount = network.count(Element::LINK);
     const FlowGraph g = buildGraph(network);
-    const std::vector<int> group = junctionGroups(network, g);
+    const std::vector<int> group = nodeGroups(network, g);
 
-    // A link whose two ends are junctions of one group lies on a loop the flow goes round.
-    std::vector<char> onLoop(linkCount, 0);
-    std::vector<int> waitingInflows(nodeCount, 0); // per junction: feeding links not yet placed
+    // A link whose two ends are nodes of one group lies on a loop the flow goes round.
+    std::vector<char> loopNode(nodeCount, 0);        // per node: fed by a link on a loop
+    std::vector<int> waitingInflows(nodeCount, 0);   // per node: feeding links not yet placed
+    std::vector<double> waitingFlow(nodeCount, 0.0); // their flow (cfs)
+    std::vector<double> inflow(nodeCount, 0.0);      // the flow of all feeding links
     for (int i = 0; i < linkCount; ++i) {
         const int up = g.upstream[i];
         const int down = g.downstream[i];
-        if (up < 0 || !isJunction(network, down)) continue;
-        if (isJunction(network, up) && group[up] == group[down])
-            onLoop[i] = 1;
-        else
-            ++waitingInflows[down];
+        if (up < 0 || !passesOnStepWater(network, down)) continue;
+        if (passesOnStepWater(network, up) && group[up] == group[down]) loopNode[down] = 1;
+        ++waitingInflows[down];
+        waitingFlow[down] += std::fabs(network.link(i)->flow);
+        inflow[down] += std::fabs(network.link(i)->flow);
     }
 
     order.clear();
@@ -122,22 +127,52 @@ void FlowOrder::build(const Network& network, std::vector<int>& order) {
     for (int i = 0; i < linkCount; ++i)
         if (g.upstream[i] < 0) order.push_back(i);
 
-    // A link is placed once its upstream junction has all its inflows placed; placing it may
-    // complete the inflows of its downstream junction and so free that junction's outflows.
-    const auto ready = [&](int link) {
-        const int up = g.upstream[link];
-        return !onLoop[link] && (!isJunction(network, up) || waitingInflows[up] == 0);
+    // A link is placed once its upstream node has all its inflows placed; placing it may
+    // complete the inflows of its downstream node and so free that node's outflows.
+    std::vector<char> released(nodeCount, 0); // per node: its outflows are placed
+    const auto releaseNode = [&](int node) {
+        released[node] = 1;
+        for (int k = g.start[node]; k < g.start[node + 1]; ++k) order.push_back(g.leaving[k]);
     };
     std::size_t next = order.size();
-    for (int i = 0; i < linkCount; ++i)
-        if (g.upstream[i] >= 0 && ready(i)) order.push_back(i);
-    while (next < order.size()) {
-        const int link = order[next++];
-        const int down = g.downstream[link];
-        if (!isJunction(network, down) || --waitingInflows[down] != 0) continue;
-        for (int k = g.start[down]; k < g.start[down + 1]; ++k)
-            if (!onLoop[g.leaving[k]]) order.push_back(g.leaving[k]);
+    for (int i = 0; i < linkCount; ++i) {
+        const int up = g.upstream[i];
+        if (up >= 0 && !passesOnStepWater(network, up)) order.push_back(i);
     }
-    for (int i = 0; i < linkCount; ++i)
-        if (onLoop[i]) order.push_back(i);
+    for (int n = 0; n < nodeCount; ++n)
+        if (passesOnStepWater(network, n) && waitingInflows[n] == 0) releaseNode(n);
+    std::vector<int> loopNodes;
+    for (int n = 0; n < nodeCount; ++n)
+        if (loopNode[n]) loopNodes.push_back(n);
+    while (true) {
+        while (next < order.size()) {
+            const int link = order[next++];
+            const int down = g.downstream[link];
+            const double flow = std::fabs(network.link(link)->flow);
+            if (!passesOnStepWater(network, down)) continue;
+            waitingFlow[down] -= flow;
+            if (--waitingInflows[down] == 0 && !released[down]) releaseNode(down);
+        }
+        // On a loop the flow goes round some node must pass its water on before all of its
+        // inflow has come: the one with the least share of it still to come, whose late water
+        // then waits for the next step.
+        int chosen = -1;
+        double least = 0.0;
+        for (std::size_t k = 0; k < loopNodes.size();) {
+            const int n = loopNodes[k];
+            if (released[n]) {
+                loopNodes[k] = loopNodes.back();
+                loopNodes.pop_back();
+                continue;
+            }
+            const double share = inflow[n] > 0.0 ? waitingFlow[n] / inflow[n] : 0.0;
+            if (chosen < 0 || share < least || (share == least && n < chosen)) {
+                chosen = n;
+                least = share;
+            }
+            ++k;
+        }
+        if (chosen < 0) break;
+        releaseNode(chosen);
+    }
 }

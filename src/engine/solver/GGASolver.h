@@ -9,6 +9,12 @@
 
 #include "HydSolver.h"
 
+// On x86-64 the passes that work four links or nodes at a time (GGASolverFourLanes.cpp) are built
+// beside the others, and chosen when the solver is made if the processor has the instructions.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define GGA_BY_FOURS 1
+#endif
+
 class Link;
 class Node;
 
@@ -50,6 +56,11 @@ public:
     std::vector<double> dQ; // cfs per link, flow changes of the current trial
     std::vector<double> xQ; // cfs per node, inflow minus outflow
 
+protected:
+    // With fourLanes false the solver keeps to the passes one link or node at a time whatever
+    // the processor has: the tests hold the four-lane passes to the same answers with it.
+    GGASolver(Network* network, MatrixSolver* matrixSolver, bool fourLanes);
+
 private:
     // How a link's head loss is found inside the trials: an open Hazen-Williams pipe and a closed
     // pipe from the solver's own tables, any other link through its own operation.
@@ -90,21 +101,17 @@ private:
     // Nodes first to last - 1; with errors, their figures go on from those errors holds.
     template <bool fullDemandsOnly, bool withErrors>
     void findJunctionOutflows(double lamda, NodeErrors* errors, int first, int last);
-    // The same for a network whose junctions only draw their full demands, four nodes at a time
-    // where the processor can; errors may be null.
-    void findFullDemandOutflowsByFours(NodeErrors* errors);
-    // Nodes first to last - 1 of it one at a time; the figures go on from running.
-    NodeErrors fullDemandOutflows(int first, int last, bool withErrors, NodeErrors running);
-    // The assembly's node terms of nodes first to last - 1 (outflows, tank storage, fixed heads);
-    // all of them, four at a time where the processor can.
+    // The same for a network whose junctions only draw their full demands, nodes first to
+    // last - 1; the figures go on from running.
+    NodeErrors findFullDemandOutflows(int first, int last, bool withErrors, NodeErrors running);
+    // The assembly's node terms of nodes first to last - 1 (outflows, tank storage, fixed heads).
     void addNodeTerms(int first, int last);
-    int addNodeTermsByFours();
     // An open Hazen-Williams pipe's head loss and gradient at flow q.
     [[gnu::always_inline]] void findPipeHeadLoss(int i, double q);
-    // Every open Hazen-Williams pipe's, at the flows q (indexed by link); four pipes at a time
-    // where the processor can, with the same operations in the same order.
+    // The pipes of the list from first to last, at the flows q (indexed by link).
+    void findPipeHeadLosses(const int32_t* first, const int32_t* last, const double* q);
+    // Every open Hazen-Williams pipe's, at the flows q.
     void findOpenPipeHeadLosses(const double* q);
-    void findOpenPipeHeadLossesByFours(const double* q);
     void findLeakageFlows(double lamda);
     // Returns -1 when solved, otherwise the row at which the factorisation failed.
     int findHeadChanges();
@@ -112,8 +119,8 @@ private:
     // when link ends move.
     void gatherNodeLinks();
     void findFlowChanges();
-    // The first part of it four links at a time; returns the first link left over.
-    int findFlowChangesByFours();
+    // The flow changes of links first to last - 1 from the new heads.
+    void findLinkFlowChanges(int first, int last);
     // How much a link's flow falls in this trial (the negative of its change).
     double flowDecrease(int i) const;
     void findValveFlows();
@@ -128,6 +135,16 @@ private:
     bool hasConverged() const;
     bool linksChangedStatus();
     void reportTrial(int trial, double lamda);
+
+#ifdef GGA_BY_FOURS
+    // The passes four links or nodes at a time, each standing for the loop it is named after
+    // (GGASolverFourLanes.cpp). Each does the first part of the work and returns where the
+    // loop one at a time takes over, or does it all.
+    void findOpenPipeHeadLossesByFours(const double* q);
+    void findFullDemandOutflowsByFours(NodeErrors* errors);
+    int addNodeTermsByFours();
+    int findLinkFlowChangesByFours();
+#endif
 
     // Tables of the network as it stands at the start of a solve; sized once when the solver
     // is made, so a trial allocates nothing.

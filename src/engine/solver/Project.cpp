@@ -252,6 +252,9 @@ int Project::advanceSolver(int& tstep) {
         if (!solverInitialized || runFinished) return 0;
         if (network.revision() != openedRevision)
             throw SystemError(SystemError::SOLVER_NOT_INITIALIZED);
+        // The quality step that follows covers the time from now on: its sources take their
+        // strengths before the clock moves the patterns to the step's end.
+        if (qualityEnabled) qualEngine.takeSourceStrengths();
         hydEngine.advance(&tstep);
         if (tstep == 0)
             finishRun();
@@ -361,14 +364,11 @@ int Project::writeReport() {
     return 0;
 }
 
-// What the message log holds (input faults, run failures) goes to the report and leaves the log.
+// What the message log holds (input faults, run failures) goes to the report and leaves the log;
+// what the report cannot take stays in the log.
 void Project::writePendingLog() {
     if (!rptStream.is_open() || !rptStream) return;
-    const std::string pending = network.msgLog.str();
-    if (pending.empty()) return;
-    rptStream << pending;
-    network.msgLog.str("");
-    network.msgLog.clear();
+    TextReport(rptStream, &network).writePendingLog();
 }
 
 void Project::closeReport() {

@@ -112,6 +112,17 @@ double ChemModel::reactInPipe(Pipe* pipe, double c, double dt) {
     return std::max(c + rate * dt, 0.0);
 }
 
+bool ChemModel::findLinearReaction(Pipe* pipe, double dt, double& scale, double& shift) {
+    const bool bulkLinear = pipe->bulkCoeff == 0.0 || (pipeOrder == 1.0 && cLimit == 0.0);
+    const bool wallLinear = pipe->wallCoeff == 0.0 || wallOrder == 1.0;
+    if (!bulkLinear || !wallLinear) return false;
+    // Both rates are proportional to the quality, so a quality of 1 gives the factor; the floor
+    // at 0 is the factor's too.
+    scale = reactInPipe(pipe, 1.0, dt);
+    shift = 0.0;
+    return true;
+}
+
 double ChemModel::reactInTank(Tank* tank, double c, double dt) {
     const double kb = tank->bulkCoeff / 86400.0;
     if (kb == 0.0) return c;
@@ -141,6 +152,12 @@ double TraceModel::tracerMassAdded(Node* node, double volume) {
 
 double AgeModel::reactInPipe(Pipe*, double quality, double dt) {
     return quality + dt / 3600.0 * PER_USER_UNIT;
+}
+
+bool AgeModel::findLinearReaction(Pipe* pipe, double dt, double& scale, double& shift) {
+    scale = 1.0;
+    shift = reactInPipe(pipe, 0.0, dt);
+    return true;
 }
 
 double AgeModel::reactInTank(Tank*, double quality, double dt) {

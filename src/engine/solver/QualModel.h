@@ -28,6 +28,14 @@ public:
     virtual void init(Network*) {}
     virtual void findMassTransferCoeff(Pipe*) {}
     virtual double reactInPipe(Pipe*, double quality, double /*dt*/) { return quality; }
+    // Whether reactInPipe over dt takes every quality c >= 0 in the pipe to scale * c + shift,
+    // as one closed form for the whole pipe; false when the change depends on c otherwise.
+    // Called after findMassTransferCoeff for the pipe.
+    virtual bool findLinearReaction(Pipe*, double /*dt*/, double& scale, double& shift) {
+        scale = 1.0;
+        shift = 0.0;
+        return true;
+    }
     virtual double reactInTank(Tank*, double quality, double /*dt*/) { return quality; }
     virtual double tracerMassAdded(Node*, double /*volume*/) { return 0.0; }
 
@@ -49,6 +57,8 @@ public:
     void init(Network* nw) override;
     void findMassTransferCoeff(Pipe* pipe) override;
     double reactInPipe(Pipe* pipe, double quality, double dt) override;
+    // First-order bulk (without a limiting concentration) and wall reactions scale the quality.
+    bool findLinearReaction(Pipe* pipe, double dt, double& scale, double& shift) override;
     double reactInTank(Tank* tank, double quality, double dt) override;
 
     // Rate of change (internal units per second) of the bulk water at quality c, for a rate
@@ -90,5 +100,7 @@ public:
 
     bool isReactive() override { return true; }
     double reactInPipe(Pipe* pipe, double quality, double dt) override;
+    // Water ages by the step, whatever its age.
+    bool findLinearReaction(Pipe* pipe, double dt, double& scale, double& shift) override;
     double reactInTank(Tank* tank, double quality, double dt) override;
 };

@@ -1,6 +1,8 @@
 #include "QualitySimulator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <new>
 
 #include "Errors.h"
@@ -53,10 +55,13 @@ void QualitySimulator::init() {
     }
     qualSolver->init();
     network->qualModel->init(network);
+    takeSourceStrengths();
+    followSourcesThrough();
 
     qualStep = network->option(Options::QUAL_STEP);
     if (qualStep < 1) qualStep = 300;
     elapsed = 0;
+    std::fill(flowDirection.begin(), flowDirection.end(), 0);
     state = INITIALIZED;
 }
 
@@ -75,7 +80,7 @@ void QualitySimulator::solve(int tstep) {
                 reversed = true;
             }
         }
-        if (reversed) setFlowDirections();
+        if (reversed || getenv("QORD")) setFlowDirections();
     }
 
     setSourceOutflows();
@@ -85,6 +90,7 @@ void QualitySimulator::solve(int tstep) {
         qualSolver->solve(linkOrder.data(), dt);
         tstep -= dt;
     }
+    followSourcesThrough();
 }
 
 void QualitySimulator::close() {
@@ -97,9 +103,22 @@ void QualitySimulator::close() {
 
 // The solver takes the links in the order the water passes them, so that what reaches a
 // junction in a step also leaves it in that step; that order only changes with the directions.
+// A link whose flow has stopped keeps the direction of its chain, so that the chain is turned
+// if the flow resumes the other way.
 void QualitySimulator::setFlowDirections() {
-    for (int i = 0; i < linkCount; ++i) flowDirection[i] = network->link(i)->flow < 0.0 ? -1 : 1;
+    for (int i = 0; i < linkCount; ++i) {
+        const double flow = network->link(i)->flow;
+        if (flow != 0.0 || flowDirection[i] == 0) flowDirection[i] = flow < 0.0 ? -1 : 1;
+    }
     FlowOrder::build(*network, linkOrder);
+}
+
+// The water of a step is released at the step's start, so a source gives it the strength of
+// the pattern period in force then, not of the period the hydraulic clock has reached.
+void QualitySimulator::takeSourceStrengths() {
+    if (state == CLOSED) return;
+    for (Node* node : network->nodes())
+        if (node->qualSource) node->qualSource->setStrength(node);
 }
 
 // A source's strength is spread over the flow that leaves its node, so that flow is totalled
@@ -108,7 +127,6 @@ void QualitySimulator::setSourceOutflows() {
     bool anySource = false;
     for (Node* node : network->nodes()) {
         if (!node->qualSource) continue;
-        node->qualSource->setStrength(node);
         node->qualSource->outflow = 0.0;
         anySource = true;
     }
@@ -117,4 +135,12 @@ void QualitySimulator::setSourceOutflows() {
         Node* upstream = link->flow >= 0.0 ? link->fromNode : link->toNode;
         if (upstream->qualSource) upstream->qualSource->outflow += std::fabs(link->flow);
     }
+}
+
+// Age and trace follow the water alone: a node holding a source then shows, as its result,
+// the water that reached it.
+void QualitySimulator::followSourcesThrough() {
+    if (network->qualModel->type == QualModel::CHEM) return;
+    for (Node* node : network->nodes())
+        if (node->qualSource) node->qualSource->quality = node->quality;
 }

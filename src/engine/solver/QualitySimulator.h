@@ -22,6 +22,9 @@ public:
     void open(Network* nw);
     // Starts a run from the initial qualities.
     void init();
+    // Holds every source's strength for the step about to start, from the patterns in force
+    // now: called before the hydraulic clock moves them on to the end of that step.
+    void takeSourceStrengths();
     // Carries the constituent over tstep seconds of the present hydraulic solution.
     void solve(int tstep);
     void close();
@@ -38,4 +41,5 @@ public:
 private:
     void setFlowDirections();
     void setSourceOutflows();
+    void followSourcesThrough();
 };

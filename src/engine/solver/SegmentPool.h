@@ -9,7 +9,8 @@ class MemPool;
 
 struct Segment {
     double volume = 0.0;     // ft^3
-    double quality = 0.0;    // internal concentration units
+    double quality = 0.0;    // internal concentration units; in a link, kept relative to the
+                             // link's shared factor and offset (see LTDSolver's LinkWater)
     Segment* next = nullptr; // the next segment towards the upstream end (or the newer water)
 };
 

@@ -2,6 +2,7 @@
 
 #include "../NetworkBuilder.h"
 #include "AqCSROptions.h"
+#include "CSRGraph.h"
 #include "CSROptions.h"
 #include "Network.h"
 #include "Pipe.h"
@@ -10,12 +11,14 @@ namespace {
 
 using AqNetwork::AqCSROptions;
 
-// The partitioner takes whole weights: a pipe's length and a node's demand (internal units)
-// lose their fraction toward zero; pumps and valves weigh 1 whatever their length.
-TEST(AqCSROptionsTest, WeightsAreTheTruncatedLengthsAndDemands) {
+// A pipe's length (internal units) loses its fraction toward zero; pumps and valves weigh 1
+// whatever their length. A node's demand becomes a vertex weight scaled over the graph's nodes
+// (the largest demand weighs a million), not a vertex size.
+TEST(AqCSROptionsTest, LengthsAreTruncatedAndDemandsScaledIntoVertexWeights) {
     Network net;
     Node* a = testnet::addNode(net, Node::JUNCTION, "A");
     Node* b = testnet::addNode(net, Node::JUNCTION, "B");
+    Node* c = testnet::addNode(net, Node::JUNCTION, "C");
     auto* pipe = static_cast<Pipe*>(testnet::addLink(net, Link::PIPE, "P", a, b));
     Link* pump = testnet::addLink(net, Link::PUMP, "U", a, b);
     Link* valve = testnet::addLink(net, Link::VALVE, "V", a, b);
@@ -27,21 +30,19 @@ TEST(AqCSROptionsTest, WeightsAreTheTruncatedLengthsAndDemands) {
     CSROptions engine;
     options.toEngineOptions(engine);
     EXPECT_FALSE(engine.useVertexWeights);
-    EXPECT_TRUE(engine.useVertexSize);
+    EXPECT_FALSE(engine.useVertexSize);
+    EXPECT_TRUE(engine.useDemandWeights);
     EXPECT_TRUE(engine.useLinkWeight);
     EXPECT_EQ(engine.linkWeight(pipe), 123);
     EXPECT_EQ(engine.linkWeight(pump), 1);
     EXPECT_EQ(engine.linkWeight(valve), 1);
 
-    struct Case {
-        double demand; // cfs
-        int64_t size;
-    };
-    const Case cases[] = {{2.7, 2}, {0.99, 0}, {-1.5, -1}, {40.0, 40}};
-    for (const auto& c : cases) {
-        a->actualDemand = c.demand;
-        EXPECT_EQ(engine.vertexSize(a), c.size) << c.demand;
-    }
+    // 0.7 of 40 cfs is 17,500 millionths; none and a negative demand weigh 1.
+    a->actualDemand = 40.0;
+    b->actualDemand = 0.7;
+    c->actualDemand = -1.5;
+    const std::vector<int64_t> weights = demandWeights({a, b, c}, engine.vertexDemand);
+    EXPECT_EQ(weights, (std::vector<int64_t>{1000000, 17500, 1}));
 }
 
 TEST(AqCSROptionsTest, NoWeightSwitchesTheWeightsOff) {
@@ -60,6 +61,7 @@ TEST(AqCSROptionsTest, NoWeightSwitchesTheWeightsOff) {
     CSROptions engine;
     options.toEngineOptions(engine);
     EXPECT_FALSE(engine.useVertexSize);
+    EXPECT_FALSE(engine.useDemandWeights);
     EXPECT_FALSE(engine.useLinkWeight);
     EXPECT_EQ(engine.linkWeight(pipe), 1);
     EXPECT_EQ(engine.vertexSize(a), 1);

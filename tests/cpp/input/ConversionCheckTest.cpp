@@ -1,12 +1,15 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "Errors.h"
+#include "InpFileReader.h"
+#include "InpFileValidator.h"
 #include "Network.h"
 #include "Project.h"
 
@@ -56,6 +59,17 @@ protected:
         return project->load(path.string());
     }
 
+    // The number of the file's line that reads `line` after trimming (the first line is 1).
+    uint64_t lineNumberOf(const std::string& line) const {
+        std::ifstream file(path);
+        std::string read;
+        for (uint64_t number = 1; std::getline(file, read); ++number) {
+            InpFileReader::trimLine(read);
+            if (read == line) return number;
+        }
+        return 0;
+    }
+
     const InputError* firstFault() {
         for (const auto& error : project->getNetwork()->inputErrors) {
             const auto* input = dynamic_cast<const InputError*>(error.get());
@@ -84,7 +98,12 @@ TEST_F(ConversionCheck, ValuesMadeInfiniteByTheConversionAreRefusedOnTheirLine) 
         {"P1  R1  J1  1000  100  100", "P1  R1  J1  1e308  100  100", "1e308", "[PIPE]"},
         // The minor-loss factor divides by the fourth power of the diameter.
         {"P1  R1  J1  1000  100  100", "P1  R1  J1  1000  1e-100  100", "1e-100", "[PIPE]"},
-        {"P1  R1  J1  1000  100  100", "P1  R1  J1  1000  1e-100  100  0.5", "0.5", "[PIPE]"},
+        // ... so the diameter is at fault when that power is 0, whatever the coefficient ...
+        {"P1  R1  J1  1000  100  100", "P1  R1  J1  1000  1e-100  100  0.5", "1e-100", "[PIPE]"},
+        {"P1  R1  J1  1000  100  100", "P1  R1  J1  1000  1e-320  100  0", "1e-320", "[PIPE]"},
+        {"V1  J1  T1  100  PRV  30", "V1  J1  T1  1e-320  PRV  30  0", "1e-320", "[VALVE]"},
+        // ... and the coefficient when it is too large for a diameter that is not.
+        {"P1  R1  J1  1000  100  100", "P1  R1  J1  1000  0.001  100  1e300", "1e300", "[PIPE]"},
         {"PU1  J2  T1  POWER 10", "PU1  J2  T1  POWER 1.7e308", "1.7e308", "[PUMP]"},
         {"V1  J1  T1  100  PRV  30", "V1  J1  T1  100  PRV  1e308", "1e308", "[VALVE]"},
         {"", "[EMITTERS]\nJ2  1  1000", "1000", "[EMITTER]"},
@@ -92,6 +111,9 @@ TEST_F(ConversionCheck, ValuesMadeInfiniteByTheConversionAreRefusedOnTheirLine) 
         {"", "[QUALITY]\nJ2  1e307", "1e307", "[QUALITY]"},
         {"", "[CONTROLS]\nLINK V1 1e308 AT TIME 1", "1e308", "[CONTROL]"},
         {"", "[CONTROLS]\nLINK P2 CLOSED IF NODE J2 ABOVE 1e308", "1e308", "[CONTROL]"},
+        // A flow in million gallons a day is 1.547 times larger in cubic feet per second.
+        {"UNITS LPS", "UNITS MGD\n[JUNCTIONS]\nJ3  0  1.7e308", "1.7e308", "[JUNCTION]"},
+        {"UNITS LPS", "UNITS MGD\n[DEMANDS]\nJ2  1.7e308", "1.7e308", "[DEMAND]"},
         // From an option: the junction that takes it reports its own line.
         {"", "MINIMUM_PRESSURE 1e308", "J1", "[JUNCTION]"},
     };
@@ -105,6 +127,33 @@ TEST_F(ConversionCheck, ValuesMadeInfiniteByTheConversionAreRefusedOnTheirLine) 
         EXPECT_EQ(fault->section, c.section) << what;
         const std::string log = project->getNetwork()->msgLog.str();
         EXPECT_NE(log.find("*** INPUT ERROR 206"), std::string::npos) << log;
+
+        // The validator refuses the same lines with the same messages.
+        InpFileValidator::LineMessages expected;
+        for (const auto& error : project->getNetwork()->inputErrors) {
+            const auto* input = dynamic_cast<const InputError*>(error.get());
+            if (input && input->code != 200)
+                expected[lineNumberOf(input->line)] = "INVALID NUMBER " + input->token + "\n";
+        }
+        InpFileValidator validator;
+        std::string fileError;
+        InpFileValidator::LineMessages messages;
+        EXPECT_FALSE(validator.validateFile(path.c_str(), fileError, messages)) << what;
+        EXPECT_EQ(messages, expected) << what;
+        EXPECT_EQ(messages[lineNumberOf(fault->line)],
+                  "INVALID NUMBER " + std::string(c.token) + "\n")
+            << what;
+    }
+}
+
+TEST_F(ConversionCheck, TheValidatorAcceptsWhatTheConversionKeepsFinite) {
+    for (const char* line : {"J1  1e307  1", "J1  100  1"}) {
+        ASSERT_EQ(load("J1  100  1", line), 0) << line;
+        InpFileValidator validator;
+        std::string fileError;
+        InpFileValidator::LineMessages messages;
+        EXPECT_TRUE(validator.validateFile(path.c_str(), fileError, messages)) << line;
+        EXPECT_TRUE(messages.empty()) << line;
     }
 }
 

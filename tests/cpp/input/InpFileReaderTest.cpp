@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Errors.h"
+#include "InpFileLines.h"
 #include "InpFileReader.h"
 #include "InputParser.h"
 #include "Junction.h"
@@ -275,7 +276,8 @@ public:
 TEST_F(InpFileFormat, FailuresOutsideTheInputErrorsAreLoggedWithTheirLine) {
     Network net;
     InpFileReader reader;
-    std::ifstream file(write("[PIPES]\nruntime\nfine\n[JUNCTIONS]\nsystem\nother\n"));
+    InpFileLines file;
+    ASSERT_TRUE(file.open(write("[PIPES]\nruntime\nfine\n[JUNCTIONS]\nsystem\nother\n").c_str()));
     FailingParser parser(&net);
     try {
         reader.parseFile(file, &parser);

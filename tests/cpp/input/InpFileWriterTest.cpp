@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -9,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <locale>
 #include <memory>
 #include <sstream>
@@ -19,7 +22,6 @@
 #include "Curve.h"
 #include "Emitter.h"
 #include "InpFileWriter.h"
-#include "TextUtilities.h"
 #include "Junction.h"
 #include "Network.h"
 #include "Pattern.h"
@@ -28,7 +30,9 @@
 #include "Pump.h"
 #include "Reservoir.h"
 #include "Tank.h"
+#include "TextUtilities.h"
 #include "Valve.h"
+#include "VariablePattern.h"
 
 namespace {
 
@@ -71,6 +75,20 @@ P1   0.00001  0.5
 J1   10  20
 )";
 
+// Makes a folder the working folder for as long as it lives.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const fs::path& folder) : previous(fs::current_path()) {
+        fs::current_path(folder);
+    }
+    ~WorkingFolder() { fs::current_path(previous); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    fs::path previous;
+};
+
 class InpFileWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -82,6 +100,34 @@ protected:
     void TearDown() override { fs::remove_all(folder); }
 
     std::string path(const std::string& name) const { return (folder / name).string(); }
+
+    // Saves the project to the file of the scratch folder in a child process of an unprivileged
+    // user: as the superuser, the child first hands the folder and the file to the user "nobody"
+    // and becomes that user. The code of the save (0 or 308); -1 for any other answer, or when
+    // the child could not become the user.
+    int saveAsUnprivilegedUser(Project& from, const std::string& name) {
+        constexpr uid_t NOBODY = 65534;
+        const std::string file = path(name);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::geteuid() == 0) {
+                const bool dropped = ::chown(folder.c_str(), NOBODY, NOBODY) == 0 &&
+                                     ::chown(file.c_str(), NOBODY, NOBODY) == 0 &&
+                                     ::setgroups(0, nullptr) == 0 && ::setgid(NOBODY) == 0 &&
+                                     ::setuid(NOBODY) == 0 && ::geteuid() == NOBODY;
+                if (!dropped || ::access(folder.c_str(), W_OK | X_OK) != 0) ::_exit(255);
+            }
+            const int code = from.save(file);
+            ::_exit(code == 0 ? 0 : code == 308 ? 1 : 2);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+        switch (WEXITSTATUS(status)) {
+        case 0: return 0;
+        case 1: return 308;
+        default: return -1;
+        }
+    }
 
     // Loads the text into the project; the code of the load.
     int load(Project& into, const std::string& text, const std::string& name = "in.inp") {
@@ -354,15 +400,13 @@ TEST_F(InpFileWriterTest, NamesThatFillTheirColumnStaySeparate) {
     EXPECT_EQ(pipe->toNode->name, b);
 }
 
-TEST_F(InpFileWriterTest, LinesAboutMissingElementsAreLeftOut) {
+TEST_F(InpFileWriterTest, ControlsOfRemovedLinksAreLeftOut) {
     ASSERT_EQ(load(project, TINY_NETWORK), 0);
     Network& net = *project.getNetwork();
-    // A link without end nodes, and a control whose link is removed.
-    ASSERT_TRUE(net.addElement(Element::LINK, Link::PIPE, "LOOSE"));
+    // A control whose link is removed can no longer act.
     ASSERT_TRUE(net.removeLink(net.findLink("P2")));
     const std::string text = save(project);
     ASSERT_FALSE(text.empty());
-    EXPECT_EQ(text.find("LOOSE"), std::string::npos);
     EXPECT_TRUE(sectionLines(text, "CONTROLS").empty());
     Project again;
     EXPECT_EQ(again.load(path("out.inp")), 0) << again.getNetwork()->msgLog.str();
@@ -401,13 +445,13 @@ TEST_F(InpFileWriterTest, FailedSaveLeavesTheTargetAlone) {
     EXPECT_EQ(project.save(path("taken.inp")), 308);
     EXPECT_TRUE(fs::is_directory(folder / "taken.inp"));
 
-    // A protected file is refused rather than replaced (the superuser may write anything).
-    if (::geteuid() != 0) {
-        std::ofstream(path("locked.inp")) << "keep me";
-        fs::permissions(path("locked.inp"), fs::perms::owner_read);
-        EXPECT_EQ(project.save(path("locked.inp")), 308);
-        EXPECT_EQ(read(path("locked.inp")), "keep me");
-    }
+    // A protected file is refused rather than replaced. The superuser may write anything, so
+    // the save runs as an unprivileged user who owns the folder and the file, and may replace
+    // the file by another only if the writer lets it.
+    std::ofstream(path("locked.inp")) << "keep me";
+    fs::permissions(path("locked.inp"), fs::perms::owner_read);
+    EXPECT_EQ(saveAsUnprivilegedUser(project, "locked.inp"), 308);
+    EXPECT_EQ(read(path("locked.inp")), "keep me");
 
     // A successful save replaces the old text and leaves no scratch file behind.
     std::ofstream(path("old.inp")) << "old text";
@@ -420,6 +464,11 @@ TEST_F(InpFileWriterTest, FailedSaveLeavesTheTargetAlone) {
 }
 
 TEST_F(InpFileWriterTest, SaveWritesThroughLinksAndRefusesWhatIsNotAFile) {
+    // Relative links are resolved from their own folders. The working folder is moved two
+    // levels into the scratch folder meanwhile, so that a link resolved from the working folder
+    // instead would still write in the scratch folder, where it is seen.
+    fs::create_directories(folder / "work" / "here");
+    const WorkingFolder inScratch(folder / "work" / "here");
     ASSERT_EQ(load(project, TINY_NETWORK), 0);
     const std::string expected = save(project, "expected.inp");
     ASSERT_FALSE(expected.empty());
@@ -457,6 +506,9 @@ TEST_F(InpFileWriterTest, SaveWritesThroughLinksAndRefusesWhatIsNotAFile) {
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos)
             << entry.path() << " is a scratch file left behind";
+    EXPECT_TRUE(fs::is_empty(folder / "work" / "here")) << "written beside the working folder";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "work"), fs::directory_iterator()), 1)
+        << "written beside the working folder";
 }
 
 // A write that stops short (here at a file size limit, as on a full disk) fails the save, and
@@ -544,6 +596,31 @@ TEST_F(InpFileWriterTest, SaveNeverWritesWhatItsReaderRefuses) {
          "[PATTERNS]"},
         {"a curve point that is not a number",
          [](Network& n) { n.findCurve("C1")->y[0] = std::nan(""); }, 206, "C1 nan", "[CURVES]"},
+        // A link line names both end nodes; without them the file would hold one link fewer.
+        {"a pipe added and not connected",
+         [](Network& n) { n.addElement(Element::LINK, Link::PIPE, "LOOSE"); }, 205, "LOOSE",
+         "[PIPES]"},
+        {"a valve with only its start node",
+         [](Network& n) {
+             n.addElement(Element::LINK, Link::VALVE, "HALF");
+             n.findLink("HALF")->fromNode = n.findNode("J1");
+         },
+         205, "HALF", "[VALVES]"},
+        {"a general-purpose valve whose setting names no curve",
+         [](Network& n) {
+             auto* valve = static_cast<Valve*>(n.findLink("V1"));
+             valve->valveType = Valve::GPV;
+             valve->initialSetting = 7.0;
+         },
+         205, "V1", "[VALVES]"},
+        {"a variable pattern time before the start",
+         [](Network& n) {
+             n.addElement(Element::PATTERN, Pattern::VARIABLE, "VAR");
+             auto* pattern = static_cast<VariablePattern*>(n.findPattern("VAR"));
+             pattern->addTime(-5);
+             pattern->factors.push_back(1.0);
+         },
+         207, "VAR -5", "[PATTERNS]"},
         {"an elevation far from one", [](Network& n) { n.findNode("J1")->elevation = 1e300; }, 0,
          "", ""},
         {"a pump of power only",

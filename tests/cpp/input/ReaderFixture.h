@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../ScratchFolder.h"
 #include "Errors.h"
 #include "InpFileReader.h"
 #include "Network.h"
@@ -18,9 +19,7 @@
 class ReaderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::temp_directory_path() /
-                 (std::string("reader_test_") + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+        folder = scratchFolderOfThisTest("reader_test_");
         std::filesystem::create_directories(folder);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }

@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "CSROptions.h"
 #include "DistrictMeteringArea.h"
 #include "Network.h"
 #include "Node.h"
+#include "PartitionOptions.h"
 #include "Project.h"
 #include "ReaderFixture.h"
 #include "Region.h"
+#include "RegionGeometry.h"
 #include "ServiceArea.h"
+#include "ValidatorFixture.h"
 #include "VirtualDistrict.h"
 
 namespace {
@@ -58,6 +63,8 @@ TEST_F(RegionSectionsTest, FaultyLinesGiveTheirCodes) {
         {"[REGION]\nR9 dma\n", {{203, "dma"}}},
         {"[REGION]\nR9\n", {{203, ""}}},
         {"[REGION]\nW1 SERVICE\n", {}},
+        // A further line of a region declared already is not read for a type.
+        {"[REGION]\nW1 XYZ\n", {}},
         {"[BOUND]\nW1 5\n", {{202, ""}}},
         {"[BOUND]\nW1 5 x\n", {{206, "x"}}},
         {"[BOUND]\nW1 x 5\n", {{206, "x"}}},
@@ -73,6 +80,13 @@ TEST_F(RegionSectionsTest, FaultyLinesGiveTheirCodes) {
         {"[DATA_REGION_OF_NODE]\nN9\n", {{205, "N9"}}},
         {"[DMA]\nD9 D1\n", {{205, "D9"}}},
         {"[DMA]\nD2 D9\n", {{205, "D9"}}},
+        // A parent that is the district or lies below it would close a cycle of parents.
+        {"[DMA]\nD1 D1\n", {{205, "D1"}}},
+        {"[REGION]\nD3 DMA\n[DMA]\nD1 D2\nD2 D3\nD3 D1\n", {{205, "D1"}}},
+        {"[DMA]\nD1 D2\nD1 D2\nD2 D1\n", {{205, "D1"}}},
+        {"[DMA]\nD1 D2\nD1 W1\nD2 D1\n", {{205, "D1"}}},
+        // D1 leaves D2 for D3 first, so D2 may go below D1.
+        {"[REGION]\nD3 DMA\n[DMA]\nD1 D2\nD1 D3\nD2 D1\n", {}},
         {"[SA]\nSA1 N9\n", {{205, "N9"}}},
         {"[SA]\nSA1\n", {{202, ""}}},
         {"[SA]\nR9\n", {{205, "R9"}}},
@@ -115,6 +129,68 @@ TEST_F(RegionSectionsTest, LinesFillTheRegions) {
     EXPECT_EQ(d1->children(), std::vector<DistrictMeteringArea*>{d2});
     EXPECT_EQ(area->source(), node("S1"));
     EXPECT_EQ(static_cast<VirtualDistrict*>(region("VD1"))->center(), node("N2"));
+}
+
+// A [DMA] line that would close a cycle of parents is a faulty line: the load answers 200 and
+// names it, a forced load keeps the other lines, and the validator faults the same line with
+// the same message.
+class DistrictCycleTest : public ValidatorFixture {};
+
+TEST_F(DistrictCycleTest, LineClosingACycleIsRefusedByReaderAndValidator) {
+    const std::string text = std::string(BASE) + "D3 DMA\n[DMA]\nD1 D2\nD2 D3\nD3 D1\nD2 D2\n";
+    const std::string path = write(text);
+    Project strict;
+    EXPECT_EQ(strict.load(path), 200);
+    const std::string log = strict.getNetwork()->msgLog.str();
+    EXPECT_NE(log.find("UNDEFINED OBJECT D1 at following line of [DMA] section:\nD3 D1\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("UNDEFINED OBJECT D2 at following line of [DMA] section:\nD2 D2\n"),
+              std::string::npos)
+        << log;
+
+    Project forced;
+    EXPECT_EQ(forced.forceLoad(path), 200);
+    Network& net = *forced.getNetwork();
+    auto district = [&](const char* name) {
+        return static_cast<DistrictMeteringArea*>(net.findRegion(name));
+    };
+    EXPECT_EQ(district("D1")->parent(), district("D2"));
+    EXPECT_EQ(district("D2")->parent(), district("D3"));
+    EXPECT_EQ(district("D3")->parent(), nullptr);
+    EXPECT_EQ(district("D1")->level(), 3);
+
+    const InpFileValidator::LineMessages messages = validatePath(path);
+    auto lineOf = [&](const std::string& line) {
+        return static_cast<uint64_t>(
+            std::count(text.begin(), text.begin() + text.find(line), '\n') + 1);
+    };
+    EXPECT_EQ(messages,
+              (InpFileValidator::LineMessages{{lineOf("D3 D1"), "UNDEFINED OBJECT D1\n"},
+                                              {lineOf("D2 D2"), "UNDEFINED OBJECT D2\n"}}));
+}
+
+// The reader and the validator follow the same tree of parents, moves included: each faults
+// the same lines of these [DMA] sections with the same word.
+TEST_F(DistrictCycleTest, ReaderAndValidatorFaultTheSameLines) {
+    const char* cases[] = {
+        "D1 D2\nD1 D2\nD2 D1\n",
+        "D1 D2\nD1 W1\nD2 D1\n",
+        "D1 D2\nD1 D3\nD2 D1\n",
+        "D1 D2\nD2 D3\nD3 D1\nD3 D2\n",
+        "D2 D1\nD3 D2\nD1 D3\nD3 D1\nD1 D3\n",
+        "D1 D2\nD1 D3\nD4 D2\nD2 D1\n", // D1 has moved from D2 to D3: D2 may go below it
+    };
+    for (const char* lines : cases) {
+        const std::string text = std::string(BASE) + "D3 DMA\nD4 DMA\n[DMA]\n" + lines;
+        read(text);
+        std::vector<std::string> byReader;
+        for (const InputError* e : faults())
+            byReader.push_back("UNDEFINED OBJECT " + e->token + "\n");
+        std::vector<std::string> byValidator;
+        for (const auto& entry : validate(text)) byValidator.push_back(entry.second);
+        EXPECT_EQ(byValidator, byReader) << lines;
+    }
 }
 
 // Every kind of region with bounds, nodes, sources, centres, fractions and a three-level
@@ -281,6 +357,155 @@ TEST_F(RegionRoundTrip, RemovedRegionsAreNotWritten) {
     EXPECT_EQ(names, (std::vector<std::string>{"W1", "PM1", "SA1"}));
     EXPECT_EQ(second.getNetwork()->findNode("N3")->districtMeteringArea, nullptr);
     EXPECT_EQ(second.getNetwork()->findNode("N1")->virtualDistrict, nullptr);
+}
+
+// Five junctions in a row at x = 0 to 40 and a reservoir; regions are appended by each test.
+constexpr const char* ROW = R"([JUNCTIONS]
+J1 10
+J2 10
+J3 10
+J4 10
+J5 10
+[RESERVOIRS]
+R1 100
+[PIPES]
+P0 R1 J1 100 12 100
+P1 J1 J2 100 12 100
+P2 J2 J3 100 12 100
+P3 J3 J4 100 12 100
+P4 J4 J5 100 12 100
+[COORDINATES]
+R1 -10 0
+J1 0 0
+J2 10 0
+J3 20 0
+J4 30 0
+J5 40 0
+)";
+
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The members a file gives stay the members whatever the order of its sections: a bound read
+// after them does not have them found again inside it.
+TEST_F(RegionRoundTrip, MembersDoNotDependOnTheOrderOfTheSections) {
+    const std::string bound = "[BOUND]\nW1 -5 -5\nW1 45 -5\nW1 45 5\nW1 -5 5\n";
+    const std::string members = "[DATA_NODE_OF_REGION]\nW1 J1\nW1 J2\n";
+    for (const std::string& regions : {bound + members, members + bound}) {
+        Project project;
+        ASSERT_EQ(project.load(write(std::string(ROW) + "[REGION]\nW1 DISTRIBUTION\n" + regions)),
+                  0)
+            << project.getNetwork()->msgLog.str();
+        const auto picture = pictureOf(*project.getNetwork());
+        ASSERT_EQ(picture.size(), 1u);
+        EXPECT_EQ(picture[0].nodes, (std::vector<std::string>{"J1", "J2"})) << regions;
+        EXPECT_EQ(picture[0].bound.size(), 4u) << regions;
+    }
+}
+
+// Load, save, load, save: the second file is the first, and both loads hold the same regions.
+// Each file has regions of one or more kinds, with or without bounds, members and fractions.
+TEST_F(RegionRoundTrip, SaveLoadSaveGivesTheSameFile) {
+    struct Case {
+        const char* name;
+        const char* regions;
+    };
+    const Case cases[] = {
+        {"a bound only: its members are found inside it",
+         "[REGION]\nW1 DISTRIBUTION\n[BOUND]\nW1 -5 -5\nW1 25 -5\nW1 25 5\nW1 -5 5\n"},
+        {"members only, in a tree of districts",
+         "[REGION]\nD1 DMA\nD2 DMA\nD3 DMA\n[DATA_NODE_OF_REGION]\nD1 J1\nD1 J2\nD1 J3\n"
+         "D2 J2\nD2 J3\nD3 J3\n[DMA]\nD2 D1\nD3 D2\n"},
+        {"members and a bound that holds more",
+         "[REGION]\nPM1 PMA\n[DATA_NODE_OF_REGION]\nPM1 J4\n[BOUND]\nPM1 -5 -5\nPM1 45 -5\n"
+         "PM1 45 5\n"},
+        {"a virtual district with its centre and a link given apart",
+         "[REGION]\nVD1 VIRTUAL\n[DATA_NODE_OF_REGION]\nVD1 J1\nVD1 J2\n[VD]\nVD1 J1\n"
+         "[DATA_REGION_OF_NODE]\nJ5 VD1\n"},
+        {"a service area with fractions for some members",
+         "[REGION]\nSA1 SERVICE\n[DATA_NODE_OF_REGION]\nSA1 R1\nSA1 J1\nSA1 J4\n[SA]\nSA1 R1\n"
+         "[DATA_REGION_OF_NODE]\nR1 SA1 R1 1\nJ1 SA1 R1 0.25\n"},
+        {"two service areas, a node listed in another order",
+         "[REGION]\nSA1 SERVICE\nSA2 SERVICE\n[DATA_NODE_OF_REGION]\nSA1 J1\nSA2 J1\nSA2 J2\n"
+         "[SA]\nSA1 R1\nSA2 J1\n[DATA_REGION_OF_NODE]\nJ1 SA2 J1 0.5\nJ1 SA1 R1 0.5\nJ3 SA2\n"},
+        {"two areas of a kind share a node, which links to the first",
+         "[REGION]\nW1 DISTRIBUTION\nW2 DISTRIBUTION\n[DATA_NODE_OF_REGION]\nW1 J1\nW1 J2\n"
+         "W2 J2\nW2 J3\n[DATA_REGION_OF_NODE]\nJ2 W1\n"},
+        {"every kind, members before bounds",
+         "[REGION]\nW1 DISTRIBUTION\nD1 DMA\nPM1 PMA\nVD1 VIRTUAL\nSA1 SERVICE\n"
+         "[DATA_NODE_OF_REGION]\nD1 J1\nD1 J2\nSA1 J2\n[BOUND]\nD1 -5 -5\nD1 15 -5\nD1 15 5\n"
+         "W1 -5 -5\nW1 45 -5\nW1 45 5\nPM1 -5 -5\nPM1 45 -5\nPM1 45 5\n"
+         "[SA]\nSA1 J1\n[VD]\nVD1 J5\n[DATA_REGION_OF_NODE]\nJ5 VD1\nJ2 SA1 J1 0.5\n"},
+    };
+    for (const Case& c : cases) {
+        Project first;
+        ASSERT_EQ(first.load(write(std::string(ROW) + c.regions)), 0)
+            << c.name << first.getNetwork()->msgLog.str();
+        const std::string a = (folder / "a.inp").string();
+        const std::string b = (folder / "b.inp").string();
+        ASSERT_EQ(first.save(a), 0) << c.name;
+        Project second;
+        ASSERT_EQ(second.load(a), 0) << c.name << second.getNetwork()->msgLog.str();
+        ASSERT_EQ(second.save(b), 0) << c.name;
+        const std::string saved = contentOf(a);
+        EXPECT_EQ(contentOf(b), saved) << c.name;
+
+        const auto before = pictureOf(*first.getNetwork());
+        const auto after = pictureOf(*second.getNetwork());
+        ASSERT_EQ(after.size(), before.size()) << c.name;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(after[i].nodes, before[i].nodes) << c.name << " " << before[i].name;
+            EXPECT_EQ(after[i].bound, before[i].bound) << c.name << " " << before[i].name;
+        }
+        // A fraction is written only where one was read: J4 of SA1 has none.
+        EXPECT_EQ(saved.find("J4              \t\tSA1\t"), std::string::npos) << c.name;
+    }
+}
+
+// Every shared network with service areas traced after its first solved time, eight k-way
+// districts and an area drawn round the first of them: save, load, save gives the first file
+// again.
+TEST_F(RegionRoundTrip, SharedNetworksWithGeneratedRegionsSaveTheSameTwice) {
+    const char* files[] = {"anytown.inp", "bwsn1.inp",  "c-town.inp", "hanoi.inp",
+                           "ky4.inp",     "l-town.inp", "modena.inp", "richmond.inp"};
+    for (const char* file : files) {
+        const std::filesystem::path source = std::filesystem::path(NETWORKS_DIR) / file;
+        if (!std::filesystem::exists(source)) GTEST_SKIP() << "no shared networks";
+        Project first;
+        const int loaded = first.forceLoad(source.string());
+        ASSERT_TRUE(loaded == 0 || loaded == 200) << file;
+        Network& net = *first.getNetwork();
+        int t = 0;
+        if (first.initSolver(true) == 0 && first.runSolver(t) == 0)
+            ServiceArea::generateFromNetwork(net);
+        PartitionOptions kway;
+        kway.method = PartitionOptions::KWAY;
+        kway.count = 8;
+        const auto districts = DistrictMeteringArea::generateFromNetwork(net, CSROptions(), kway);
+        // An area drawn by a bound, whose nodes are found inside it.
+        if (!districts.empty()) {
+            ASSERT_TRUE(net.addElement(Element::REGION, Region::WATER_DISTRIBUTION, "DRAWN"));
+            Region* drawn = net.findRegion("DRAWN");
+            const BoundingBox box = RegionGeometry::boundingBox(districts.front()->bound);
+            const double margin = 1.0 + 0.01 * (box.maxX - box.minX + box.maxY - box.minY);
+            drawn->setBound({{box.minX - margin, box.minY - margin},
+                             {box.maxX + margin, box.minY - margin},
+                             {box.maxX + margin, box.maxY + margin},
+                             {box.minX - margin, box.maxY + margin}});
+            EXPECT_TRUE(drawn->generateNodes(net)) << file;
+        }
+        const std::string a = (folder / "a.inp").string();
+        const std::string b = (folder / "b.inp").string();
+        ASSERT_EQ(first.save(a), 0) << file;
+        Project second;
+        const int reloaded = second.forceLoad(a);
+        ASSERT_TRUE(reloaded == 0 || reloaded == 200) << file << second.getNetwork()->msgLog.str();
+        ASSERT_EQ(second.save(b), 0) << file;
+        EXPECT_TRUE(contentOf(a) == contentOf(b)) << file;
+        EXPECT_GT(net.regionCount(), 0) << file;
+    }
 }
 
 } // namespace

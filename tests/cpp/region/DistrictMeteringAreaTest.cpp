@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "../NetworkBuilder.h"
@@ -328,6 +329,37 @@ TEST(SharedNetworkDistricts, BisectionCoversEveryNodeOnce) {
             std::printf("%-13s %d districts: edge cut %d of %zu links\n", file,
                         static_cast<int>(count), edgeCut(net), net.links().size());
         }
+    }
+}
+
+// Whether a district's nodes are joined by the links that lie wholly inside it.
+bool connectedByItsOwnLinks(const DistrictMeteringArea& district) {
+    if (district.nodes.empty()) return false;
+    std::unordered_set<const Node*> reached = {*district.nodes.begin()};
+    std::vector<const Node*> stack(reached.begin(), reached.end());
+    while (!stack.empty()) {
+        const Node* node = stack.back();
+        stack.pop_back();
+        for (const Link* link : node->adjacentLinks()) {
+            const Node* other = link->fromNode == node ? link->toNode : link->fromNode;
+            if (district.nodes.count(const_cast<Node*>(other)) && reached.insert(other).second)
+                stack.push_back(other);
+        }
+    }
+    return reached.size() == district.nodes.size();
+}
+
+// The k-way cut keeps every district in one piece, as bisection does.
+TEST(SharedNetworkDistricts, KWayDistrictsAreEachConnected) {
+    for (const char* file : SHARED_NETWORKS) {
+        auto project = loadSharedNetwork(file);
+        if (!project) GTEST_SKIP() << "no shared networks";
+        Network& net = *project->getNetwork();
+        const auto made = DistrictMeteringArea::generateFromNetwork(
+            net, CSROptions(), parts(8, PartitionOptions::KWAY));
+        ASSERT_EQ(made.size(), 8u) << file;
+        for (const auto* district : made)
+            EXPECT_TRUE(connectedByItsOwnLinks(*district)) << file << " " << district->name;
     }
 }
 

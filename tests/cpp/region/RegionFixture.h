@@ -10,15 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "../ScratchFolder.h"
 #include "Network.h"
 #include "Project.h"
 
 class RegionFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::temp_directory_path() /
-                 (std::string("region_test_") + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+        folder = scratchFolderOfThisTest("region_test_");
         std::filesystem::create_directories(folder);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }

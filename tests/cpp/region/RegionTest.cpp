@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "../NetworkBuilder.h"
@@ -10,8 +13,12 @@
 #include "Link.h"
 #include "Network.h"
 #include "Node.h"
+#include "PartitionOptions.h"
 #include "Region.h"
+#include "RegionFixture.h"
+#include "RegionGeometry.h"
 #include "ServiceArea.h"
+#include "SubNetwork.h"
 #include "VirtualDistrict.h"
 
 namespace {
@@ -181,6 +188,237 @@ TEST_F(RegionTest, OutlineWalkEndsOnOverlappingPipes) {
                                         [](const Link* l) { return l->fromNode != l->toNode; });
         EXPECT_EQ(region->generateBound(true), linked) << "trial " << trial;
     }
+}
+
+// A node lies inside the polygon or on one of its edges (the outline's own points are on it),
+// to within the points' tolerance.
+bool insideOrOn(const Point& p, const Polygon& polygon) {
+    if (RegionGeometry::pointInPolygon(p, polygon)) return true;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Point& a = polygon[i];
+        const Point& b = polygon[(i + 1) % polygon.size()];
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double length2 = dx * dx + dy * dy;
+        const double t =
+            length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0;
+        if (p.distance(Point(a.x + t * dx, a.y + t * dy)) < 1e-8) return true;
+    }
+    return false;
+}
+
+// Strict outlines of small drawings, all of whose nodes form the region: every node lies inside
+// or on the outline, and the outline is the one the walk gives, or the hull where crossing
+// pipes leave the walk's outer face undefined.
+TEST(RegionOutlineTable, EveryMemberLiesInsideOrOnTheOutline) {
+    struct Case {
+        const char* name;
+        std::vector<std::tuple<const char*, double, double>> nodes; // in node order
+        std::vector<std::pair<const char*, const char*>> pipes;
+        Polygon outline; // without the closing point
+    };
+    const Case cases[] = {
+        // A valve drawn as three nodes at one point, joined by pipes of no length: one point of
+        // the walk, which goes round the loop beyond it.
+        {"coincident valve nodes",
+         {{"S", 20, 5},
+          {"J", 15, 5},
+          {"V1", 10, 5},
+          {"V2", 10, 5},
+          {"V3", 10, 5},
+          {"L1", 5, 0},
+          {"L3", 5, 10},
+          {"L2", 0, 5}},
+         {{"S", "J"},
+          {"J", "V1"},
+          {"V1", "V2"},
+          {"V2", "V3"},
+          {"V3", "L1"},
+          {"L1", "L2"},
+          {"L2", "L3"},
+          {"L3", "V3"}},
+         {{20, 5}, {15, 5}, {10, 5}, {5, 10}, {0, 5}, {5, 0}, {10, 5}, {15, 5}}},
+        // The same drawn a hair apart: a pipe too short to give a direction joins its ends
+        // into one point, the first node's.
+        {"valve nodes a hair apart",
+         {{"S", 20, 5},
+          {"J", 15, 5},
+          {"V1", 10, 5},
+          {"V2", 10, 5 + 5e-9},
+          {"V3", 10 - 5e-9, 5},
+          {"L1", 5, 0},
+          {"L3", 5, 10},
+          {"L2", 0, 5}},
+         {{"S", "J"},
+          {"J", "V1"},
+          {"V1", "V2"},
+          {"V2", "V3"},
+          {"V3", "L1"},
+          {"L1", "L2"},
+          {"L2", "L3"},
+          {"L3", "V3"}},
+         {{20, 5}, {15, 5}, {10, 5}, {5, 10}, {0, 5}, {5, 0}, {10, 5}, {15, 5}}},
+        {"square with a diagonal",
+         {{"N1", 0, 0}, {"N2", 1, 0}, {"N3", 1, 1}, {"N4", 0, 1}},
+         {{"N1", "N2"}, {"N2", "N3"}, {"N3", "N4"}, {"N4", "N1"}, {"N1", "N3"}},
+         {{1, 0}, {1, 1}, {0, 1}, {0, 0}}},
+        {"square with a pendant",
+         {{"N1", 0, 0}, {"N2", 1, 0}, {"N3", 1, 1}, {"N4", 0, 1}, {"N5", 2, 0.5}},
+         {{"N1", "N2"}, {"N2", "N3"}, {"N3", "N4"}, {"N4", "N1"}, {"N2", "N5"}},
+         {{2, 0.5}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {1, 0}}},
+        // X-Y crosses the square's bottom side without a node there: the walk round the square
+        // passes X and Y by, and Y lies outside it.
+        {"one crossing pipe",
+         {{"A", 0, 0}, {"B", 2, 0}, {"C", 2, 2}, {"D", 0, 2}, {"X", 1, 1}, {"Y", 1, -1}},
+         {{"A", "B"}, {"B", "C"}, {"C", "D"}, {"D", "A"}, {"A", "X"}, {"X", "Y"}},
+         {{1, -1}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}},
+        // A tree has no area: its outline runs out along the path and back.
+        {"L-shaped path",
+         {{"P1", 0, 0}, {"P2", 1, 0}, {"P3", 2, 0}, {"P4", 2, 1}},
+         {{"P1", "P2"}, {"P2", "P3"}, {"P3", "P4"}},
+         {{2, 0}, {2, 1}, {2, 0}, {1, 0}, {0, 0}, {1, 0}}},
+        // The start's first link counter-clockwise from +x leads to a pendant: the walk comes
+        // back from it and goes on round the loop.
+        {"start with a pendant first link and a loop",
+         {{"S", 2, 0}, {"P", 2, 1}, {"A", 0, 0}, {"B", 1, -1}},
+         {{"S", "P"}, {"S", "A"}, {"A", "B"}, {"B", "S"}},
+         {{2, 0}, {2, 1}, {2, 0}, {0, 0}, {1, -1}}},
+        // Links from a node to itself have no direction and no place in a ring.
+        {"square with self-loops",
+         {{"N1", 0, 0}, {"N2", 1, 0}, {"N3", 1, 1}, {"N4", 0, 1}},
+         {{"N1", "N1"},
+          {"N1", "N2"},
+          {"N2", "N2"},
+          {"N2", "N3"},
+          {"N3", "N4"},
+          {"N3", "N3"},
+          {"N4", "N1"},
+          {"N4", "N4"}},
+         {{1, 0}, {1, 1}, {0, 1}, {0, 0}}},
+    };
+    for (const Case& c : cases) {
+        Network net;
+        std::unordered_set<Node*> members;
+        for (const auto& [name, x, y] : c.nodes) {
+            Node* node = testnet::addNode(net, Node::JUNCTION, name);
+            node->x = x;
+            node->y = y;
+            members.insert(node);
+        }
+        int count = 0;
+        for (const auto& [from, to] : c.pipes)
+            testnet::addLink(net, Link::PIPE, "P" + std::to_string(++count), net.findNode(from),
+                             net.findNode(to));
+        ASSERT_TRUE(net.addElement(Element::REGION, Region::PRESSURE_MANAGEMENT, "R"));
+        Region* region = net.findRegion("R");
+        region->setNodes(members);
+        ASSERT_TRUE(region->generateBound(true)) << c.name;
+        Polygon outline;
+        ASSERT_TRUE(region->getBound(outline));
+        EXPECT_EQ(outline, c.outline) << c.name;
+        for (const Node* node : members)
+            EXPECT_TRUE(insideOrOn(RegionGeometry::pointOf(node), outline))
+                << c.name << ": " << node->name;
+    }
+}
+
+// Each of eight k-way districts of every shared network, given to a region of its own: every
+// member with coordinates lies inside or on the region's strict outline. A district whose
+// members have no link among them has no outline.
+TEST(SharedNetworkOutlines, StrictOutlinesHoldTheirDistricts) {
+    PartitionOptions kway;
+    kway.method = PartitionOptions::KWAY;
+    kway.count = 8;
+    for (const char* file : SHARED_NETWORKS) {
+        auto project = loadSharedNetwork(file);
+        if (!project) GTEST_SKIP() << "no shared networks";
+        Network& net = *project->getNetwork();
+        const auto districts = DistrictMeteringArea::generateFromNetwork(net, CSROptions(), kway);
+        if (districts.empty()) {
+            std::printf("%-13s in pieces: no k-way districts\n", file);
+            continue;
+        }
+        int outlines = 0, hulls = 0;
+        for (const DistrictMeteringArea* district : districts) {
+            const std::string name = "OUTLINE_OF_" + district->name;
+            ASSERT_TRUE(net.addElement(Element::REGION, Region::PRESSURE_MANAGEMENT, name));
+            Region* region = net.findRegion(name);
+            region->setNodes(district->nodes);
+            if (!region->generateBound(true)) {
+                const SubNetwork view(district->nodes);
+                EXPECT_TRUE(view.links().empty()) << file << " " << name;
+                continue;
+            }
+            Polygon outline;
+            ASSERT_TRUE(region->getBound(outline));
+            ++outlines;
+            Polygon hull;
+            {
+                Region* other =
+                    Region::addGenerated(net, Region::PRESSURE_MANAGEMENT, "HULL", district->nodes);
+                other->getBound(hull);
+            }
+            if (outline == hull) ++hulls;
+            for (const Node* node : district->nodes) {
+                if (!RegionGeometry::hasCoordinates(node)) continue;
+                EXPECT_TRUE(insideOrOn(RegionGeometry::pointOf(node), outline))
+                    << file << " " << name << ": " << node->name;
+            }
+        }
+        std::printf("%-13s %d outlines of %zu districts, %d of them the hull\n", file, outlines,
+                    districts.size(), hulls);
+    }
+}
+
+// A node with only one coordinate set has no point: no hull, outline, inside test or
+// generation counts it (it would stand at y = -1e20).
+TEST_F(RegionTest, ANodeWithOneCoordinateHasNoPoint) {
+    square();
+    Node* half = testnet::addNode(net, Node::JUNCTION, "HALF");
+    half->x = 0.5; // y stays unset
+    pipe("S6", n1, half);
+    pipe("S7", half, n2);
+    EXPECT_FALSE(RegionGeometry::hasCoordinates(half));
+    const std::unordered_set<Node*> all = {n1, n2, n3, n4, half};
+    Region* hull = addRegion(Region::PRESSURE_MANAGEMENT, "H");
+    hull->setNodes(all);
+    ASSERT_TRUE(hull->generateBound(false));
+    EXPECT_EQ(boundOf(hull), (Polygon{{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+    Region* outline = addRegion(Region::PRESSURE_MANAGEMENT, "O");
+    outline->setNodes(all);
+    ASSERT_TRUE(outline->generateBound(true));
+    EXPECT_EQ(boundOf(outline), (Polygon{{1, 0}, {1, 1}, {0, 1}, {0, 0}}));
+
+    // A bound round the marker's point holds neither half-placed nor unplaced nodes.
+    Node* unplaced = testnet::addNode(net, Node::JUNCTION, "UNPLACED");
+    pipe("S8", n1, unplaced);
+    Region* around = addRegion(Region::WATER_DISTRIBUTION, "W");
+    around->setBound({{-1e21, -1e21}, {2, -1e21}, {2, 2}, {-1e21, 2}});
+    EXPECT_TRUE(around->canHave(n1));
+    EXPECT_FALSE(around->canHave(half));
+    EXPECT_FALSE(around->canHave(unplaced));
+    ASSERT_TRUE(around->generateNodes(net));
+    EXPECT_EQ(around->nodes, (std::unordered_set<Node*>{n1, n2, n3, n4}));
+}
+
+// Fewer than three distinct points make a bound that follows the order of the nodes: node
+// order, whatever order the node set was filled in (its own order follows its hashing, so a
+// saved file would differ from run to run).
+TEST_F(RegionTest, BoundOfFewerThanThreePointsFollowsNodeOrder) {
+    Node* a = addNode("A", 0, 0);
+    Node* b = addNode("B", 3, 1);
+    Node* again = addNode("A2", 0, 0); // at A's point
+    std::vector<Node*> order = {a, b, again};
+    std::sort(order.begin(), order.end());
+    do {
+        std::unordered_set<Node*> members;
+        for (Node* n : order) members.insert(n);
+        Region* region =
+            addRegion(Region::WATER_DISTRIBUTION, "W" + std::to_string(net.regionCount()));
+        region->setNodes(std::move(members));
+        ASSERT_TRUE(region->generateBound(false));
+        EXPECT_EQ(boundOf(region), (Polygon{{0, 0}, {3, 1}}))
+            << order[0]->name << " " << order[1]->name << " " << order[2]->name;
+    } while (std::next_permutation(order.begin(), order.end()));
 }
 
 TEST_F(RegionTest, ServiceAreaJoinsEachNodesListOnce) {

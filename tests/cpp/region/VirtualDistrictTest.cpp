@@ -66,8 +66,12 @@ TEST_F(VirtualDistrictTest, UnreachableNodesAndForeignCentresAreLeftOut) {
     Node* j = node("J");
     Node* island = node("ISLAND");
     pipe("P1", a, j, 10);
+    // The foreign centre's index is the island's, so only its network tells it apart.
     Network other;
+    testnet::addNode(other, Node::JUNCTION, "F0");
+    testnet::addNode(other, Node::JUNCTION, "F1");
     Node* foreign = testnet::addNode(other, Node::JUNCTION, "F");
+    ASSERT_EQ(foreign->index, island->index);
     const auto made = VirtualDistrict::generateFromCenters(net, {a, nullptr, foreign});
     ASSERT_EQ(made.size(), 1u);
     EXPECT_FALSE(made[0]->has(island));

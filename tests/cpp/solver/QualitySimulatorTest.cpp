@@ -144,6 +144,24 @@ TEST_F(SimulatorFixture, ReversedFlowReversesTheLinksChainBeforeTheStep) {
     EXPECT_EQ(sim.flowDirection, (std::vector<int8_t>{1, 1}));
 }
 
+TEST_F(SimulatorFixture, LinkWithoutFlowKeepsItsDirectionUntilItsFlowResumes) {
+    RecordingSolver* recorder = openWithRecorder("AGE");
+    sim.init();
+    tiny.net.link(0)->flow = 1.0;
+    tiny.net.link(1)->flow = -0.5;
+    sim.solve(300);
+    // P2 stops while P1 reverses: the directions are taken again, and P2's chain still has
+    // its first segment at J1.
+    tiny.net.link(0)->flow = -1.0;
+    tiny.net.link(1)->flow = 0.0;
+    sim.solve(300);
+    EXPECT_EQ(recorder->reversed, (std::vector<int>{0}));
+    EXPECT_EQ(sim.flowDirection, (std::vector<int8_t>{-1, -1}));
+    tiny.net.link(1)->flow = 0.5;
+    sim.solve(300);
+    EXPECT_EQ(recorder->reversed, (std::vector<int>{0, 1}));
+}
+
 TEST(LTDSolverTest, ReversingAChainPutsItsOtherEndFirst) {
     TinyNetwork tiny;
     Reservoir* r = tiny.reservoir("R1", 100.0);

@@ -855,3 +855,62 @@ def test_a_set_or_list_changed_while_it_is_walked_yields_what_it_held_when_the_w
         walked.append(node.name)
         assert second.get_nodes(members) is True  # replaces the set's entries
     assert walked == ["J3", "J4", "J5", "J6"] and names(members) == ["J1", "J2", "R1", "T1"]
+
+
+# ---------------------------------------------------------------------------------------------
+# Outlines and district parents read from a file
+
+# A valve drawn as three nodes at one point, on the way to a loop.
+VALVE_CLUSTER = """
+[JUNCTIONS]
+S 0 1
+J 0 1
+V1 0 1
+V2 0 1
+V3 0 1
+L1 0 1
+L3 0 1
+[RESERVOIRS]
+L2 50
+[PIPES]
+P1 S J 100 12 100
+P2 J V1 100 12 100
+P3 V1 V2 1 12 100
+P4 V2 V3 1 12 100
+P5 V3 L1 100 12 100
+P6 L1 L2 100 12 100
+P7 L2 L3 100 12 100
+P8 L3 V3 100 12 100
+[COORDINATES]
+S 20 5
+J 15 5
+V1 10 5
+V2 10 5
+V3 10 5
+L1 5 0
+L2 0 5
+L3 5 10
+"""
+
+
+def test_the_strict_outline_goes_round_the_loop_beyond_coincident_nodes(write_inp):
+    n = loaded(write_inp(VALVE_CLUSTER)).network()
+    n.add_region(RT.PRESSURE_MANAGEMENT, "P")
+    region = n.region("P")
+    region.set_nodes(node_set(*n.nodes))
+    assert region.generate_bound(True) is True
+    assert points(region.bound) == [(20, 5), (15, 5), (10, 5), (5, 10), (0, 5), (5, 0),
+                                    (10, 5), (15, 5)]
+
+
+def test_a_district_parent_line_that_closes_a_cycle_is_a_faulty_line(write_inp):
+    path = write_inp("[JUNCTIONS]\nJ1 10\n[RESERVOIRS]\nR1 100\n[PIPES]\nP1 R1 J1 100 12 100\n"
+                     "[REGION]\nD1 DMA\nD2 DMA\nD3 DMA\n[DMA]\nD1 D2\nD2 D3\nD3 D1\nD2 D2\n")
+    assert d.project().load(path) == 200
+    forced = d.project()
+    assert forced.force_load(path) == 200
+    n = forced.network()
+    assert n.region("D1").parent.name == "D2" and n.region("D2").parent.name == "D3"
+    assert n.region("D3").parent is None
+    assert sorted(d.validate_inp_file(path)) == ["Line_14 UNDEFINED OBJECT D1\n",
+                                                 "Line_15 UNDEFINED OBJECT D2\n"]

@@ -131,6 +131,27 @@ std::vector<std::vector<std::size_t>> groupsInFlowOrder(const std::vector<NodeWo
 void solveGroup(const std::vector<std::size_t>& group, std::vector<NodeWork>& work,
                 std::vector<std::size_t>& localSource) {
     const std::size_t m = group.size();
+    if (m == 1) {
+        // Outside a cycle every inflow is known: the mean of the inflows' fractions at once.
+        NodeWork& w = work[group.front()];
+        // Both lists of sources are in source order, and an upstream node's sources reach this
+        // node too.
+        std::fill(w.fractions.begin(), w.fractions.end(), 0.0);
+        for (const Inflow& in : w.inflows) {
+            const NodeWork& up = work[in.upstream];
+            std::size_t at = 0;
+            for (std::size_t e = 0; e < up.sources.size(); ++e) {
+                while (w.sources[at] != up.sources[e]) ++at;
+                w.fractions[at] += in.flow * up.fractions[e];
+            }
+        }
+        if (w.ownSource != NONE) {
+            const auto at = std::find(w.sources.begin(), w.sources.end(), w.ownSource);
+            w.fractions[static_cast<std::size_t>(at - w.sources.begin())] += w.ownSupply;
+        }
+        for (double& fraction : w.fractions) fraction /= w.total;
+        return;
+    }
     std::unordered_map<std::size_t, std::size_t> local; // node index -> position in the group
     for (std::size_t a = 0; a < m; ++a) local.emplace(group[a], a);
     std::vector<std::size_t> sources; // the group's sources by local number

@@ -67,6 +67,7 @@ void LTDSolver::init() {
         const double volume = linkVolume[i];
         if (volume != 0.0) append(i, newSegment(volume, link->toNode->quality));
     }
+    fillTracedTank();
     for (Node* node : network->nodes()) {
         if (node->type() != Node::TANK) continue;
         auto* tank = static_cast<Tank*>(node);
@@ -346,6 +347,11 @@ void LTDSolver::mixAtNode(int i) {
         // already carried is replaced, not added. A traced reservoir counts its water where it
         // supplies it, and what flows into it leaves the network as at any reservoir.
         balance.massIn += inflowVolume[i] * node->quality - inflowMass[i];
+        // A traced tank stores the traced water it takes in, and gives out what it stores.
+        if (node->type() == Node::TANK) {
+            static_cast<Tank*>(node)->mixing.findQuality(node->outflow * tstep, inflowVolume[i],
+                                                         inflowVolume[i] * node->quality, &segPool);
+        }
     } else if (junction) {
         // A junction that receives no water shows the water standing at it.
         double standing = 0.0;
@@ -369,6 +375,15 @@ void LTDSolver::mixAtNode(int i) {
     }
     inflowVolume[i] = 0.0;
     inflowMass[i] = 0.0;
+}
+
+// A traced tank holds traced water from the start, counted as stored like any tank's water.
+void LTDSolver::fillTracedTank() {
+    if (!network->qualModel || network->qualModel->type != QualModel::TRACE) return;
+    const int traced = network->option(Options::TRACE_NODE);
+    if (traced < 0 || traced >= nodeCount) return;
+    Node* node = network->node(traced);
+    if (node->type() == Node::TANK) node->quality = QualModel::FULL_TRACE;
 }
 
 void LTDSolver::listNodeLinks() {

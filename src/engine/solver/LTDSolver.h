@@ -123,6 +123,7 @@ private:
     void react();
     void transport(int link);
     void mixAtNode(int node);
+    void fillTracedTank();
     void listNodeLinks();
     // The water standing at a node: its links' end segments there, by volume; false when none
     // of them holds any.

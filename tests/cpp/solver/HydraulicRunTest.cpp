@@ -419,6 +419,8 @@ P2  J1  Jx  100  300  130
 )";
     EXPECT_EQ(project.load(path("bad.inp")), 200);
     EXPECT_EQ(project.writeReport(), 310);
+    EXPECT_EQ(log(), "") << "the failed report took the reasons, before it was closed";
+    EXPECT_NE(report().find("FILE ERROR 310"), std::string::npos) << report();
     project.closeReport();
     const std::string text = report();
     EXPECT_NE(text.find("INVALID NUMBER abc at following line of [JUNCTION] section:\nJ2  abc  10"),

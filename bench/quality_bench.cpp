@@ -3,8 +3,9 @@
 //
 // Usage: quality_bench table [networks folder [ROW]]    the benchmark rows: each network's run
 //                                                        with quality NONE, then AGE, TRACE and
-//                                                        first-order CHEMICAL, in one process;
-//                                                        ROW (say c-town.inp:60) picks one
+//                                                        first-order CHEMICAL, in one process,
+//                                                        each the best of three rounds; ROW
+//                                                        (say c-town.inp:60) picks one
 //        quality_bench time NETWORK MODEL [DAYS [STEP]]  one run, with the cost of each day
 //        quality_bench dump FILE NETWORK MODEL HOURS [STEP]
 //                                                        every reported node and link quality and
@@ -266,17 +267,20 @@ int table(const std::string& folder, const std::string& only) {
             continue;
         const std::string path =
             (std::strcmp(row.file, "tanks-week.inp") == 0 ? repro : folder + "/") + row.file;
+        // Each figure is the best of three rounds, the four runs taken in turn in each round.
         double seconds[4] = {0, 0, 0, 0};
         RunResult age;
         const char* models[4] = {"NONE", "AGE", "TRACE", "CHEM"};
         int step = row.qualStep;
-        for (int m = 0; m < 4; ++m) {
-            Project project;
-            if (!setUp(project, path, models[m], row.days * 86400, row.qualStep)) return 1;
-            step = project.getNetwork()->option(Options::QUAL_STEP);
-            const RunResult r = run(project);
-            seconds[m] = r.seconds;
-            if (m == 1) age = r;
+        for (int round = 0; round < 3; ++round) {
+            for (int m = 0; m < 4; ++m) {
+                Project project;
+                if (!setUp(project, path, models[m], row.days * 86400, row.qualStep)) return 1;
+                step = project.getNetwork()->option(Options::QUAL_STEP);
+                const RunResult r = run(project);
+                if (round == 0 || r.seconds < seconds[m]) seconds[m] = r.seconds;
+                if (m == 1 && r.seconds <= seconds[m]) age = r;
+            }
         }
         const double day2 = age.daySeconds.size() > 1 ? age.daySeconds[1] : 0.0;
         const double day7 = age.daySeconds.size() > 6 ? age.daySeconds[6] : 0.0;

@@ -4,8 +4,9 @@
 // Usage: quality_bench table [networks folder [ROW]]    the benchmark rows: each network's run
 //                                                        with quality NONE, then AGE, TRACE and
 //                                                        first-order CHEMICAL, in one process,
-//                                                        each the best of three rounds; ROW
-//                                                        (say c-town.inp:60) picks one
+//                                                        each the best of five rounds (three
+//                                                        on tanks-week); ROW (c-town.inp:60,
+//                                                        say) picks one
 //        quality_bench time NETWORK MODEL [DAYS [STEP]]  one run, with the cost of each day
 //        quality_bench dump FILE NETWORK MODEL HOURS [STEP]
 //                                                        every reported node and link quality and
@@ -251,15 +252,17 @@ struct Row {
     const char* file;
     int days;
     int qualStep; // 0: the file's own
+    int rounds;   // each figure is the best of these
 };
 
 int table(const std::string& folder, const std::string& only) {
     const std::string repro = folder + "/../repro/";
-    const Row rows[] = {{"c-town.inp", 7, 60},
-                        {"richmond.inp", 7, 60},
-                        {"l-town.inp", 14, 60},
-                        {"tanks-week.inp", 7, 300},
-                        {"tanks-week.inp", 7, 0}};
+    // The short runs, whose hydraulics take a few hundredths of a second, get more rounds.
+    const Row rows[] = {{"c-town.inp", 7, 60, 5},
+                        {"richmond.inp", 7, 60, 5},
+                        {"l-town.inp", 14, 60, 5},
+                        {"tanks-week.inp", 7, 300, 3},
+                        {"tanks-week.inp", 7, 0, 3}};
     std::printf("| network | quality step | hydraulics only | AGE | TRACE | CHEMICAL | day 2, "
                 "day 7 with AGE (s) | day 7 / day 2 |\n|---|---|---|---|---|---|---|---|\n");
     for (const Row& row : rows) {
@@ -267,12 +270,12 @@ int table(const std::string& folder, const std::string& only) {
             continue;
         const std::string path =
             (std::strcmp(row.file, "tanks-week.inp") == 0 ? repro : folder + "/") + row.file;
-        // Each figure is the best of three rounds, the four runs taken in turn in each round.
+        // Each figure is the best of the row's rounds, the four runs taken in turn in each round.
         double seconds[4] = {0, 0, 0, 0};
         RunResult age;
         const char* models[4] = {"NONE", "AGE", "TRACE", "CHEM"};
         int step = row.qualStep;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < row.rounds; ++round) {
             for (int m = 0; m < 4; ++m) {
                 Project project;
                 if (!setUp(project, path, models[m], row.days * 86400, row.qualStep)) return 1;

@@ -140,14 +140,14 @@ int LTDSolver::solve(int* linkOrder, int dt) {
     traceNode =
         network->qualModel->type == QualModel::TRACE ? network->option(Options::TRACE_NODE) : -1;
 
+    // The flows are read once, in the order the links are stored, rather than from each link's
+    // record in the order the water passes them.
+    for (int i = 0; i < linkCount; ++i) flows[i] = network->link(i)->flow;
+
     // The water standing in the links reacts before this step's water enters them: a link then
     // reacts its own volume over the step, not its volume plus the step's inflow, and water
     // ages by the time it spends in the links and no more.
     if (network->qualModel->isReactive()) react();
-
-    // The flows are read once, in the order the links are stored, rather than from each link's
-    // record in the order the water passes them.
-    for (int i = 0; i < linkCount; ++i) flows[i] = network->link(i)->flow;
 
     // In flow order every junction and tank has received this step's inflows before its first
     // outflow is released, so its water passes on within the step: a tank gives out the water
@@ -240,8 +240,8 @@ void LTDSolver::reactInLink(int i, Pipe* pipe) {
     // The closed form depends on the pipe's flow and the step only: it is found again when
     // either has changed (at a new hydraulic step, mostly).
     PipeReaction& r = reaction[i];
-    if (r.flow != pipe->flow || r.step != tstep) {
-        r.flow = pipe->flow;
+    if (r.flow != flows[i] || r.step != tstep) {
+        r.flow = flows[i];
         r.step = tstep;
         model->findMassTransferCoeff(pipe);
         r.linear = model->findLinearReaction(pipe, tstep, r.scale, r.shift);

@@ -4,8 +4,9 @@
 // steady-state solves of synthetic square grids of 1,000 to 100,000 junctions fed by one
 // reservoir, with random demands and pipe diameters.
 //
-// Usage: eps_bench [networks folder [network file]]   (default ../shared/networks, all; the
-// week-long tanks-week.inp is read from the repro folder beside the networks folder)
+// Usage: eps_bench [networks folder [network file [hours]]]   (default ../shared/networks, all;
+// the week-long tanks-week.inp is read from the repro folder beside the networks folder; with
+// hours, only the first hours of the network's period are run)
 //        eps_bench --compare OTHER folder [network]   this engine against another build of this
 //                                                     same program (an older engine), alternating
 //        eps_bench --dump FILE folder network         one run's answers, for --compare
@@ -202,13 +203,14 @@ void runPeriod(Network& net, int repeats, RunFigures& f) {
     net.msgLog.clear();
 }
 
-bool runNetwork(const std::string& path, const char* name, int repeats = 7) {
+bool runNetwork(const std::string& path, const char* name, int repeats = 7, int hours = 0) {
     Project project;
     if (project.load(path) != 0) {
         std::printf("| %s | not loaded |\n", name);
         return false;
     }
     Network& net = *project.getNetwork();
+    if (hours > 0) net.options.setTimeOption(Options::TOTAL_DURATION, hours * 3600);
     try {
         net.validate();
         RunFigures f;
@@ -575,15 +577,16 @@ int main(int argc, char** argv) {
     std::printf("| network | nodes | links | steps | trials/step | open ms | us/step | us/trial | "
                 "solve | rest | total ms | allocations |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    const int hours = argc > 3 ? std::atoi(argv[3]) : 0;
     for (const char* name : names) {
         if (argc > 2 && std::string(argv[2]) != name) continue;
-        runNetwork(folder + "/" + name, name);
+        runNetwork(folder + "/" + name, name, 7, hours);
     }
     // The week-long network whose full tanks once brought the clock down to one second: one run,
     // it is large.
     const char* repro = "tanks-week.inp";
     if (argc <= 2 || std::string(argv[2]) == repro)
-        runNetwork(folder + "/../repro/" + repro, repro, 1);
+        runNetwork(folder + "/../repro/" + repro, repro, 1, hours);
     if (argc > 2) return 0;
     for (int n : {32, 71, 100, 159, 224, 317}) runGrid(n);
     return 0;

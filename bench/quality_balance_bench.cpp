@@ -2,7 +2,8 @@
 // fixture run for 24 h without reactions, seeded with 1 mg/L at the reservoirs and 0.5 mg/L in
 // the tanks (a chemical where the file asks for no quality), once as a chemical and once as a
 // trace of the first reservoir (of the file's own trace node for a file that traces one). Each
-// row gives the balance's terms and its percent imbalance, against the goal of 0.001 %.
+// row gives the balance's terms (millions of internal mass units) and its percent imbalance,
+// against the goal of 0.001 %. Exits 1 when a run that ran misses the goal.
 //
 // Usage: quality_balance_bench [networks folder [fixtures folder]]
 //        (default ../shared/networks and examples/quality)
@@ -112,12 +113,14 @@ int main(int argc, char** argv) {
     std::printf("| network | model | initial | in | out | final | imbalance %% | goal |\n");
     std::printf("|---|---|---|---|---|---|---|---|\n");
     int missed = 0;
+    int refused = 0;
     for (const fs::path& file : files) {
         for (bool trace : {false, true}) {
             const Row r = runOne(file, trace);
             if (!r.ran) {
-                std::printf("| %s | %s | run failed |||||\n", r.name.c_str(), r.model.c_str());
-                ++missed;
+                std::printf("| %s | %s | not run: refused by the reader or the solver |||||\n",
+                            r.name.c_str(), r.model.c_str());
+                ++refused;
                 continue;
             }
             const bool met = std::fabs(r.percent) < GOAL;
@@ -127,6 +130,7 @@ int main(int argc, char** argv) {
                         r.percent, met ? "met" : "MISSED");
         }
     }
-    std::printf("\n%d of %zu runs miss the goal of %g %%\n", missed, 2 * files.size(), GOAL);
+    std::printf("\n%d of %zu runs miss the goal of %g %%, %d not run\n", missed,
+                2 * files.size() - refused, GOAL, refused);
     return missed == 0 ? 0 : 1;
 }

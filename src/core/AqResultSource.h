@@ -49,9 +49,9 @@ private:
         return store;
     }
 
-    template <typename Record>
-    static const Record& pick(const std::vector<std::vector<Record>>& periods, std::size_t period,
-                              std::size_t position) {
+    template <typename Periods>
+    static const typename Periods::value_type::value_type&
+    pick(const Periods& periods, std::size_t period, std::size_t position) {
         if (period >= periods.size() || position >= periods[period].size()) throw gone();
         return periods[period][position];
     }

@@ -1,3 +1,4 @@
+import errno
 import os
 
 import pytest
@@ -61,6 +62,10 @@ def test_a_file_that_cannot_be_read_raises_the_matching_os_error(tmp_path):
     with pytest.raises(OSError) as raised:
         dadoruvudar.validate_inp_file(pipe)
     assert raised.value.filename == pipe
+    # A file that opens and then fails to read ends the check with the error of the read.
+    with pytest.raises(OSError) as raised:
+        dadoruvudar.validate_inp_file("/proc/self/mem")
+    assert raised.value.errno == errno.EIO and raised.value.filename == "/proc/self/mem"
 
 
 @pytest.mark.skipif(os.geteuid() == 0, reason="the superuser reads every file")

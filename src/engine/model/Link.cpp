@@ -123,8 +123,6 @@ int Link::resultStatus() const {
     return record ? record->status : 0;
 }
 
-double Link::area() const { return diameter * PI * diameter * 0.25; }
-
 double Link::reynoldsNumber(double q, double viscosity) const {
     const double a = area();
     if (a <= 0.0 || viscosity <= 0.0) return 0.0;

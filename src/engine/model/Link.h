@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Constants.h"
 #include "Element.h"
 
 class MemPool;
@@ -108,7 +109,7 @@ protected:
     static constexpr double CLOSED_FLOW = 1e-6; // cfs standing for no flow in a closed link
 
     // Cross-section area (ft^2) of a circle of the link's diameter.
-    double area() const;
+    double area() const { return diameter * PI * diameter * 0.25; }
     // Reynolds number of a flow (cfs) through a bore of the link's diameter; 0 without a bore.
     double reynoldsNumber(double q, double viscosity) const;
     // Writes "\n    " and the reason, the line every change made by a control leaves.

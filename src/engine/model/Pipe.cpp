@@ -10,8 +10,7 @@ Pipe::Pipe(const std::string& name) : Link(name) {}
 
 namespace {
 
-// Read at every reporting time for every pipe's setting: the option text is compared where it
-// stands, not copied.
+// The option text is compared where it stands, not copied.
 bool isDarcyWeisbach(const Network* network) {
     return network->options.stringOptions[Options::HEADLOSS_MODEL] == "D-W";
 }
@@ -50,22 +49,13 @@ void Pipe::setInitSetting(double value) { initialStatus = value != 0.0 ? LINK_OP
 
 void Pipe::setResistance(Network* network) { headLossModelOf(network)->setResistance(this); }
 
-double Pipe::getVelocity() const {
-    const double a = area();
-    return a > 0.0 ? std::fabs(flow) / a : 0.0;
-}
-
 double Pipe::getReynolds(double q, double viscosity) const { return reynoldsNumber(q, viscosity); }
 
-double Pipe::getUnitHeadLoss() const {
-    return length > 0.0 ? std::fabs(headLoss) * 1000.0 / length : 0.0;
-}
+bool Pipe::usesDarcyWeisbach(const Network* network) { return isDarcyWeisbach(network); }
 
 double Pipe::getSetting(Network* network) const {
-    // A Darcy-Weisbach roughness is a length; give it back in the unit it was entered in.
-    if (network && isDarcyWeisbach(network))
-        return roughness * network->ucf(Units::LENGTH) * 1000.0;
-    return roughness;
+    if (!network) return roughness;
+    return roughnessSetting(isDarcyWeisbach(network), network->ucf(Units::LENGTH));
 }
 
 void Pipe::findHeadLoss(Network* network, double q) {

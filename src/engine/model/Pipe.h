@@ -3,6 +3,7 @@
 // with the water it carries (bulk and wall reactions).
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "Constants.h"
@@ -20,11 +21,23 @@ public:
     void setInitStatus(int status) override;
     void setInitSetting(double setting) override;
     void setResistance(Network* network) override;
-    double getVelocity() const override;
+    double getVelocity() const override {
+        const double a = area();
+        return a > 0.0 ? std::fabs(flow) / a : 0.0;
+    }
     double getReynolds(double flow, double viscosity) const override;
     double getResistance() const override { return resistance; }
-    double getUnitHeadLoss() const override;
+    double getUnitHeadLoss() const override {
+        return length > 0.0 ? std::fabs(headLoss) * 1000.0 / length : 0.0;
+    }
     double getSetting(Network* network) const override;
+    // The setting in user units, when the head-loss model's kind is known: a Darcy-Weisbach
+    // roughness is a length, given back in the unit it was entered in (lengthUcf).
+    double roughnessSetting(bool darcyWeisbach, double lengthUcf) const {
+        return darcyWeisbach ? roughness * lengthUcf * 1000.0 : roughness;
+    }
+    // The network's head-loss model option names Darcy-Weisbach.
+    static bool usesDarcyWeisbach(const Network* network);
     void findHeadLoss(Network* network, double flow) override;
     bool canLeak() const override { return leakCoeff1 > 0.0; }
     double findLeakage(Network* network, double pressureHead, double& slope) override;

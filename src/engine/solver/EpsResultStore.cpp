@@ -1,10 +1,18 @@
 #include "EpsResultStore.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "Link.h"
 #include "Network.h"
 #include "Node.h"
+#include "Pipe.h"
 #include "Pump.h"
 #include "PumpEnergyUsage.h"
 #include "QualSource.h"
@@ -22,11 +30,117 @@ constexpr double LINK_QUALITY_FACTOR = 0.0353145;
 // step should not claim its memory before it has produced anything.
 constexpr int64_t MAX_RESERVED_PERIODS = 1 << 16;
 
+// Room is asked for from the system in whole pages. A run that records more periods than were
+// prepared takes its further blocks from regions of at least OVERFLOW_BYTES.
+constexpr std::size_t PAGE_BYTES = 4096;
+constexpr std::size_t OVERFLOW_BYTES = std::size_t(8) << 20;
+// The most room prepared at the start of a run; a run that needs more takes it as it goes.
+constexpr std::size_t MAX_PREPARED_BYTES = std::size_t(1) << 30;
+// The room of a store that lets its records go is kept, up to this size, for the next store of
+// the process that starts a run: its pages are in memory already, so a run in a new project
+// writes its records without waiting for fresh pages.
+constexpr std::size_t MAX_KEPT_BYTES = std::size_t(256) << 20;
+// Every region begins with its own size, so that a kept region is one pointer.
+constexpr std::size_t HEADER_BYTES = 64;
+
+std::atomic<char*> keptRegion{nullptr};
+
+std::size_t wholePages(std::size_t bytes) {
+    return (bytes + HEADER_BYTES + PAGE_BYTES - 1) / PAGE_BYTES * PAGE_BYTES;
+}
+
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The arena
+
+RecordArena::~RecordArena() { release(); }
+
+RecordArena::Region RecordArena::map(std::size_t bytes) {
+    Region region;
+    region.size = wholePages(bytes);
+#if defined(__linux__)
+    void* base = ::mmap(nullptr, region.size, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (base == MAP_FAILED) throw std::bad_alloc();
+    region.base = static_cast<char*>(base);
+#else
+    region.base = static_cast<char*>(::operator new(region.size));
+#endif
+    std::memcpy(region.base, &region.size, sizeof region.size);
+    return region;
+}
+
+void RecordArena::unmap(const Region& region) {
+#if defined(__linux__)
+    ::munmap(region.base, region.size);
+#else
+    ::operator delete(region.base);
+#endif
+}
+
+RecordArena::Region RecordArena::takeKept(std::size_t bytes) {
+    Region region;
+    region.base = keptRegion.exchange(nullptr);
+    if (region.base == nullptr) return region;
+    std::memcpy(&region.size, region.base, sizeof region.size);
+    if (region.size >= wholePages(bytes)) return region;
+    unmap(region);
+    return Region();
+}
+
+void RecordArena::keep(const Region& region) {
+    if (region.size > MAX_KEPT_BYTES) {
+        unmap(region);
+        return;
+    }
+    // The larger of the two is kept.
+    char* other = keptRegion.exchange(region.base);
+    if (other == nullptr) return;
+    Region before{other, 0};
+    std::memcpy(&before.size, other, sizeof before.size);
+    if (before.size <= region.size) {
+        unmap(before);
+        return;
+    }
+    keep(before);
+}
+
+void RecordArena::prepare(std::size_t bytes) {
+    // The first region stays when it is large enough: its pages are touched already.
+    const bool firstFits = !regions.empty() && regions.front().size >= wholePages(bytes);
+    for (std::size_t i = 1; i < regions.size(); ++i) unmap(regions[i]);
+    if (!firstFits && !regions.empty()) keep(regions.front());
+    regions.resize(firstFits ? 1 : 0);
+    used = HEADER_BYTES;
+    if (firstFits || bytes == 0) return;
+    Region region = takeKept(bytes);
+    regions.push_back(region.base != nullptr ? region : map(bytes));
+}
+
+void* RecordArena::take(std::size_t bytes) {
+    if (regions.empty() || regions.back().size - used < bytes) {
+        regions.push_back(map(std::max(bytes, OVERFLOW_BYTES)));
+        used = HEADER_BYTES;
+    }
+    void* piece = regions.back().base + used;
+    used += bytes;
+    return piece;
+}
+
+void RecordArena::release() {
+    for (std::size_t i = 1; i < regions.size(); ++i) unmap(regions[i]);
+    if (!regions.empty()) keep(regions.front());
+    regions.clear();
+    used = HEADER_BYTES;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The store
 
 void EpsResultStore::attach(Network *net) {
     network = net;
-    reset();
+    clearRecords(true);
 }
 
 void EpsResultStore::discardForEdit() {
@@ -41,6 +155,9 @@ void EpsResultStore::indexElements() {
     pumpIndexes.clear();
     if (!network)
         return;
+    // The head-loss model does not change during a run; its name is looked at once.
+    darcyWeisbach = Pipe::usesDarcyWeisbach(network);
+    listKinds();
     for (Link *link : network->links()) {
         if (link->type() == Link::PUMP)
             pumpIndexes.push_back(link->index);
@@ -66,76 +183,93 @@ void EpsResultStore::reservePeriods() {
         node->results.reserve(periods);
     for (Link *link : network->links())
         link->results.reserve(periods);
+    // Records already made stay where they are; further periods take room as they come.
+    if (!nodeResults.empty() || !linkResults.empty()) return;
+    const std::size_t nodeBytes = network->nodes().size() * sizeof(NodeEpsRecord);
+    const std::size_t linkBytes = network->links().size() * sizeof(LinkEpsRecord);
+    arena.prepare(std::min(periods * (nodeBytes + linkBytes), MAX_PREPARED_BYTES));
 }
 
 void EpsResultStore::recordPeriod() {
     if (!network)
         return;
+    // A store recording without a run started lists the kinds now.
+    if (isJunction.size() != network->nodes().size() || isPipe.size() != network->links().size())
+        listKinds();
     recordNodes();
     recordLinks();
 }
 
+void EpsResultStore::listKinds() {
+    isJunction.clear();
+    for (const Node* node : network->nodes()) isJunction.push_back(node->type() == Node::JUNCTION);
+    isPipe.clear();
+    for (const Link* link : network->links()) isPipe.push_back(link->type() == Link::PIPE);
+}
+
+// Each record is written where it stays, in one pass over the nodes (then the links) that also
+// gives every element the record's address.
 void EpsResultStore::recordNodes() {
-    double lengthUcf = network->ucf(Units::LENGTH);
-    double pressureUcf = network->ucf(Units::PRESSURE);
-    double flowUcf = network->ucf(Units::FLOW);
-    double qualUcf = network->ucf(Units::CONCEN);
+    const double lengthUcf = network->ucf(Units::LENGTH);
+    const double pressureUcf = network->ucf(Units::PRESSURE);
+    const double flowUcf = network->ucf(Units::FLOW);
+    const double qualUcf = network->ucf(Units::CONCEN);
 
     // The block is sized before it is filled so the records never move: nodes keep pointers to
     // them until the next reset.
-    std::vector<NodeEpsRecord> block;
-    block.reserve(static_cast<std::size_t>(network->count(Element::NODE)));
-    for (Node *node : network->nodes()) {
-        NodeEpsRecord record;
+    const std::vector<Node*>& nodes = network->nodes();
+    NodeRecordBlock& block = nodeResults.emplace_back(nodes.size(), NodeEpsRecord(),
+                                                      RecordAllocator<NodeEpsRecord>(&arena));
+    NodeEpsRecord* const records = block.data();
+    const uint8_t* const junction = isJunction.data();
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        Node* node = nodes[i];
+        NodeEpsRecord& record = records[i];
         record.index = node->index;
         record.head = node->head * lengthUcf;
         record.pressure = (node->head - node->elevation) * pressureUcf;
         record.actualDemand = node->actualDemand * flowUcf;
         record.demandDeficit = (node->fullDemand - node->actualDemand) * flowUcf;
         // A tank's or reservoir's outflow is its net inflow; shown as what it supplies instead.
-        double outflow = (node->type() == Node::JUNCTION) ? node->outflow : -node->outflow;
+        double outflow = junction[i] ? node->outflow : -node->outflow;
         record.outflow = outflow * flowUcf;
         double quality = node->qualSource ? node->qualSource->quality : node->quality;
         record.quality = quality * qualUcf;
-        block.push_back(record);
-    }
-    nodeResults.push_back(std::move(block));
-
-    std::vector<NodeEpsRecord> &stored = nodeResults.back();
-    const std::vector<Node *> &nodes = network->nodes();
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        nodes[i]->results.push_back(&stored[i]);
+        node->results.push_back(&record);
     }
 }
 
 void EpsResultStore::recordLinks() {
-    double lengthUcf = network->ucf(Units::LENGTH);
-    double flowUcf = network->ucf(Units::FLOW);
+    const double lengthUcf = network->ucf(Units::LENGTH);
+    const double flowUcf = network->ucf(Units::FLOW);
 
-    std::vector<LinkEpsRecord> block;
-    block.reserve(static_cast<std::size_t>(network->count(Element::LINK)));
-    for (Link *link : network->links()) {
-        LinkEpsRecord record;
+    const std::vector<Link*>& links = network->links();
+    LinkRecordBlock& block = linkResults.emplace_back(links.size(), LinkEpsRecord(),
+                                                      RecordAllocator<LinkEpsRecord>(&arena));
+    LinkEpsRecord* const records = block.data();
+    const uint8_t* const pipeAt = isPipe.data();
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        Link* link = links[i];
+        LinkEpsRecord& record = records[i];
         record.index = link->index;
         record.flow = link->flow * flowUcf;
         record.leakage = link->leakage * flowUcf;
-        // The length factor also turns ft/s into m/s.
-        record.velocity = link->getVelocity() * lengthUcf;
-        // A pipe's loss per 1000 length units is the same number in either unit system.
-        record.headLoss = link->getUnitHeadLoss();
-        if (link->type() != Link::PIPE)
-            record.headLoss *= lengthUcf;
+        // Pipes, most of the links, are read without a call through the link; the length factor
+        // also turns ft/s into m/s, and a pipe's loss per 1000 length units is the same number in
+        // either unit system.
+        if (pipeAt[i]) {
+            const Pipe* pipe = static_cast<const Pipe*>(link);
+            record.velocity = pipe->Pipe::getVelocity() * lengthUcf;
+            record.headLoss = pipe->Pipe::getUnitHeadLoss();
+            record.setting = pipe->roughnessSetting(darcyWeisbach, lengthUcf);
+        } else {
+            record.velocity = link->getVelocity() * lengthUcf;
+            record.headLoss = link->getUnitHeadLoss() * lengthUcf;
+            record.setting = link->getSetting(network);
+        }
         record.status = link->status;
-        record.setting = link->getSetting(network);
         record.quality = link->quality * LINK_QUALITY_FACTOR;
-        block.push_back(record);
-    }
-    linkResults.push_back(std::move(block));
-
-    std::vector<LinkEpsRecord> &stored = linkResults.back();
-    const std::vector<Link *> &links = network->links();
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        links[i]->results.push_back(&stored[i]);
+        link->results.push_back(&record);
     }
 }
 
@@ -174,7 +308,9 @@ void EpsResultStore::finish(double runHours) {
     }
 }
 
-void EpsResultStore::reset() {
+void EpsResultStore::reset() { clearRecords(false); }
+
+void EpsResultStore::clearRecords(bool keepMemory) {
     if (network) {
         for (Node *node : network->nodes()) {
             node->results.clear();
@@ -187,6 +323,10 @@ void EpsResultStore::reset() {
     }
     nodeResults.clear();
     linkResults.clear();
+    if (keepMemory)
+        arena.prepare(0);
+    else
+        arena.release();
     pumpEnergy.clear();
     pumpIndexes.clear();
     editedSinceRun = false;

@@ -31,6 +31,56 @@ struct LinkEpsRecord {
     double quality = 0.0;  // user concentration units
 };
 
+// The memory a store's records are taken from. When a run starts, room for every period it will
+// record is made in one region; each period's blocks are then taken from it in turn, so that
+// memory is touched as the periods fill it. What a run has taken is given back as a whole: the
+// next run of the same store, or of the next store in the process, takes the room again, and
+// its pages are in memory already.
+class RecordArena {
+public:
+    RecordArena() = default;
+    ~RecordArena();
+    RecordArena(const RecordArena&) = delete;
+    RecordArena& operator=(const RecordArena&) = delete;
+
+    // Gives up everything taken and makes sure that bytes can be taken before any more memory is
+    // asked for.
+    void prepare(std::size_t bytes);
+    // bytes (a multiple of 8) that stay where they are until the next prepare or release.
+    void* take(std::size_t bytes);
+    void release();
+
+private:
+    struct Region {
+        char* base = nullptr;
+        std::size_t size = 0;
+    };
+    static Region map(std::size_t bytes);
+    static void unmap(const Region& region);
+    // The region kept by a store that let its records go, when it holds bytes; else none.
+    static Region takeKept(std::size_t bytes);
+    static void keep(const Region& region);
+
+    std::vector<Region> regions; // the first holds the room prepared; later ones what overflowed
+    std::size_t used = 0;        // bytes taken from the last region, its size included
+};
+
+// Hands a block of records its memory from an arena; a block is sized once and never grows, and
+// its memory goes back with the arena's.
+template <typename T> struct RecordAllocator {
+    using value_type = T;
+    explicit RecordAllocator(RecordArena* arena) : arena(arena) {}
+    template <typename U> RecordAllocator(const RecordAllocator<U>& other) : arena(other.arena) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(arena->take(n * sizeof(T))); }
+    void deallocate(T*, std::size_t) {}
+    bool operator==(const RecordAllocator& other) const { return arena == other.arena; }
+    bool operator!=(const RecordAllocator& other) const { return arena != other.arena; }
+    RecordArena* arena;
+};
+
+using NodeRecordBlock = std::vector<NodeEpsRecord, RecordAllocator<NodeEpsRecord>>;
+using LinkRecordBlock = std::vector<LinkEpsRecord, RecordAllocator<LinkEpsRecord>>;
+
 struct PumpEnergyEpsRecord {
     int64_t index = 0;          // pump's position in the network's link list
     double onlinePercent = 0.0; // percent of the run the pump ran
@@ -66,18 +116,29 @@ public:
     static PumpEnergyEpsRecord pumpEnergyRecord(int64_t index, const PumpEnergyUsage &usage,
                                                 double runHours, int unitSystem);
 
-    Network *network = nullptr;                          // borrowed
-    std::vector<std::vector<NodeEpsRecord>> nodeResults; // one block per period, node-list order
-    std::vector<std::vector<LinkEpsRecord>> linkResults; // one block per period, link-list order
-    std::vector<PumpEnergyEpsRecord> pumpEnergy;         // one per pump, pump order
-    std::vector<int64_t> pumpIndexes;                    // link indexes of the pumps
+    Network* network = nullptr;                  // borrowed
+    std::vector<NodeRecordBlock> nodeResults;    // one block per period, node-list order
+    std::vector<LinkRecordBlock> linkResults;    // one block per period, link-list order
+    std::vector<PumpEnergyEpsRecord> pumpEnergy; // one per pump, pump order
+    std::vector<int64_t> pumpIndexes;            // link indexes of the pumps
 
 private:
     // Makes room for every period the run will record.
     void reservePeriods();
     void recordNodes();
     void recordLinks();
+    // Empties the store; with keepMemory, the arena keeps its room for the next run.
+    void clearRecords(bool keepMemory);
+    // The kinds of the elements, which do not change during a run, in list order.
+    void listKinds();
 
+    std::vector<uint8_t> isJunction; // per node, 1 for a junction
+    std::vector<uint8_t> isPipe;     // per link, 1 for a pipe
+
+    RecordArena arena;
+    // The network's head-loss model gives pipes a Darcy-Weisbach roughness: decided when the run
+    // starts, for every pipe setting it records.
+    bool darcyWeisbach = false;
     uint64_t resets = 0;
     bool editedSinceRun = false;
 };

@@ -41,22 +41,39 @@ void LTDSolver::init() {
 
     listNodeLinks();
     firstAtEndNode.assign(linkCount, 1);
+    linkVolume.assign(linkCount, 0.0);
+    flows.assign(linkCount, 0.0);
+    fromIndex.assign(linkCount, 0);
+    toIndex.assign(linkCount, 0);
+    nodeKind.assign(nodeCount, 0);
+    for (int n = 0; n < nodeCount; ++n) nodeKind[n] = static_cast<char>(network->node(n)->type());
+    reaction.assign(linkCount, PipeReaction());
+    pipes.clear();
+    tanks.clear();
+    for (int i = 0; i < linkCount; ++i) {
+        linkVolume[i] = network->link(i)->getVolume();
+        fromIndex[i] = network->link(i)->fromNode->index;
+        toIndex[i] = network->link(i)->toNode->index;
+        if (network->link(i)->type() == Link::PIPE) pipes.push_back(i);
+    }
+    for (Node* node : network->nodes())
+        if (node->type() == Node::TANK) tanks.push_back(static_cast<Tank*>(node));
     // Each link starts full of the water standing at its downstream end.
     for (int i = 0; i < linkCount; ++i) {
         Link* link = network->link(i);
         firstSegment[i] = nullptr;
         lastSegment[i] = nullptr;
         water[i] = LinkWater();
-        const double volume = link->getVolume();
+        const double volume = linkVolume[i];
         if (volume != 0.0) append(i, newSegment(volume, link->toNode->quality));
     }
+    fillTracedTank();
     for (Node* node : network->nodes()) {
         if (node->type() != Node::TANK) continue;
         auto* tank = static_cast<Tank*>(node);
         tank->mixing.init(tank, &segPool, qualTolerance);
     }
-    updateLinkQualities();
-    network->qualBalance.init(findStoredMass());
+    network->qualBalance.init(findStoredMass(updateLinkQualities()));
 }
 
 void LTDSolver::reverseSegments(int link) {
@@ -78,7 +95,7 @@ void LTDSolver::append(int i, Segment* s) {
     LinkWater& w = water[i];
     if (s->quality < 0.0) w.negative = true;
     // Kept relative to the link's factor and offset.
-    s->quality = (s->quality - w.offset) / w.factor;
+    s->quality = w.factor == 1.0 ? s->quality - w.offset : (s->quality - w.offset) / w.factor;
     if (lastSegment[i])
         lastSegment[i]->next = s;
     else
@@ -88,10 +105,6 @@ void LTDSolver::append(int i, Segment* s) {
     w.mass += s->volume * s->quality;
     ++w.segments;
     noteChange(i);
-}
-
-void LTDSolver::noteChange(int i) {
-    if (++water[i].changes > 2 * water[i].segments + 64) recount(i);
 }
 
 void LTDSolver::recount(int i) {
@@ -132,32 +145,45 @@ int LTDSolver::solve(int* linkOrder, int dt) {
     // ages by the time it spends in the links and no more.
     if (network->qualModel->isReactive()) react();
 
+    // The flows are read once, in the order the links are stored, rather than from each link's
+    // record in the order the water passes them.
+    for (int i = 0; i < linkCount; ++i) flows[i] = network->link(i)->flow;
+
     // In flow order every junction and tank has received this step's inflows before its first
     // outflow is released, so its water passes on within the step: a tank gives out the water
     // its mixing leaves in it, the same that its mixing counts as gone.
     for (int k = 0; k < linkCount; ++k) {
+        // The oldest water of a link was stored long ago, far from what the step has touched:
+        // it is asked for some links ahead of its use, with the newest water, and then the
+        // water after the oldest.
+        if (k + 2 * PREFETCH_LINKS < linkCount) {
+            const int j = linkOrder[k + 2 * PREFETCH_LINKS];
+            if (const Segment* s = firstSegment[j]) __builtin_prefetch(s);
+            if (const Segment* s = lastSegment[j]) __builtin_prefetch(s);
+        }
+        if (k + PREFETCH_LINKS < linkCount) {
+            const Segment* s = firstSegment[linkOrder[k + PREFETCH_LINKS]];
+            if (s && s->next) __builtin_prefetch(s->next);
+        }
         const int i = linkOrder[k];
-        Link* link = network->link(i);
-        if (link->flow == 0.0) continue;
-        Node* upstream = link->flow < 0.0 ? link->toNode : link->fromNode;
-        if (upstream->type() != Node::RESERVOIR && !mixed[upstream->index])
-            mixAtNode(upstream->index);
+        const double q = flows[i];
+        if (q == 0.0) continue;
+        const int upstream = q < 0.0 ? toIndex[i] : fromIndex[i];
+        if (nodeKind[upstream] != Node::RESERVOIR && !mixed[upstream]) mixAtNode(upstream);
         release(i);
         transport(i);
     }
     for (int i = 0; i < nodeCount; ++i)
         if (!mixed[i]) mixAtNode(i);
-    updateLinkQualities();
-    network->qualBalance.finalMass = findStoredMass();
+    network->qualBalance.finalMass = findStoredMass(updateLinkQualities());
     return 0;
 }
 
 void LTDSolver::release(int i) {
-    Link* link = network->link(i);
-    const double q = link->flow;
+    const double q = flows[i];
     if (q == 0.0) return;
     const double v = std::fabs(q) * tstep;
-    Node* upstream = q < 0.0 ? link->toNode : link->fromNode;
+    Node* upstream = network->node(q < 0.0 ? toIndex[i] : fromIndex[i]);
     firstAtEndNode[i] = q > 0.0;
     const double c = upstream->quality;
     double released = c;
@@ -169,7 +195,7 @@ void LTDSolver::release(int i) {
     }
     // Water a reservoir supplies enters the network here, once for every link it feeds, so the
     // term adds up to the reservoir's whole supply.
-    if (upstream->type() == Node::RESERVOIR) balance.massIn += c * v;
+    if (nodeKind[upstream->index] == Node::RESERVOIR) balance.massIn += c * v;
 
     // Water close enough in quality to the newest segment joins it, which keeps the chains
     // short; the blend is weighted by volume so that no mass is gained or lost in the merge.
@@ -186,7 +212,7 @@ void LTDSolver::release(int i) {
             ++mergesAtTolerance;
         if (gap < qualTolerance) {
             const double blend = (last->volume * quality + v * released) / (last->volume + v);
-            const double kept = (blend - w.offset) / w.factor;
+            const double kept = w.factor == 1.0 ? blend - w.offset : (blend - w.offset) / w.factor;
             if (blend < 0.0) w.negative = true;
             w.mass += (last->volume + v) * kept - last->volume * last->quality;
             w.volume += v;
@@ -202,29 +228,29 @@ void LTDSolver::release(int i) {
 void LTDSolver::react() {
     QualModel* model = network->qualModel;
     QualityMassBalance& balance = network->qualBalance;
-    for (int i = 0; i < linkCount; ++i) {
-        Link* link = network->link(i);
-        if (link->type() != Link::PIPE) continue;
-        reactInLink(i, static_cast<Pipe*>(link));
-    }
-    for (Node* node : network->nodes()) {
-        if (node->type() != Node::TANK) continue;
-        auto* tank = static_cast<Tank*>(node);
-        balance.massReacted += tank->mixing.react(tank, model, tstep);
-    }
+    for (int i : pipes) reactInLink(i, static_cast<Pipe*>(network->link(i)));
+    for (Tank* tank : tanks) balance.massReacted += tank->mixing.react(tank, model, tstep);
 }
 
 void LTDSolver::reactInLink(int i, Pipe* pipe) {
     QualModel* model = network->qualModel;
     QualityMassBalance& balance = network->qualBalance;
     LinkWater& w = water[i];
-    model->findMassTransferCoeff(pipe);
-    double scale = 1.0;
-    double shift = 0.0;
+    if (!firstSegment[i]) return;
+    // The closed form depends on the pipe's flow and the step only: it is found again when
+    // either has changed (at a new hydraulic step, mostly).
+    PipeReaction& r = reaction[i];
+    if (r.flow != pipe->flow || r.step != tstep) {
+        r.flow = pipe->flow;
+        r.step = tstep;
+        model->findMassTransferCoeff(pipe);
+        r.linear = model->findLinearReaction(pipe, tstep, r.scale, r.shift);
+    }
     // Below 0 the closed forms do not hold (reactions stop there), so such water is reacted
     // segment by segment.
-    if (!w.negative && model->findLinearReaction(pipe, tstep, scale, shift)) {
-        if (!firstSegment[i]) return;
+    if (r.linear && !w.negative) {
+        const double scale = r.scale;
+        const double shift = r.shift;
         const double mass = w.factor * w.mass + w.offset * w.volume;
         balance.massReacted += (1.0 - scale) * mass - shift * w.volume;
         w.factor *= scale;
@@ -233,6 +259,7 @@ void LTDSolver::reactInLink(int i, Pipe* pipe) {
         if (!(w.factor > 1e-100 && w.factor < 1e100)) settle(i);
         return;
     }
+    model->findMassTransferCoeff(pipe);
     if (w.factor != 1.0 || w.offset != 0.0) settle(i);
     w.volume = 0.0;
     w.mass = 0.0;
@@ -249,41 +276,58 @@ void LTDSolver::reactInLink(int i, Pipe* pipe) {
 }
 
 void LTDSolver::transport(int i) {
-    Link* link = network->link(i);
-    const double q = link->flow;
-    const int k = q >= 0.0 ? link->toNode->index : link->fromNode->index;
+    const double q = flows[i];
+    const int k = q >= 0.0 ? toIndex[i] : fromIndex[i];
     double v = std::fabs(q) * tstep;
     LinkWater& w = water[i];
     const double held = w.volume;
-    while (v > 0.0 && firstSegment[i]) {
-        Segment* s = firstSegment[i];
+    // Worked on in locals, in the same order of operations as on the tables themselves.
+    double nodeVolume = inflowVolume[k];
+    double nodeMass = inflowMass[k];
+    double volume = w.volume;
+    double mass = w.mass;
+    Segment* first = firstSegment[i];
+    Segment* const last = lastSegment[i];
+    int removed = 0;
+    int changes = 0;
+    while (v > 0.0 && first) {
+        Segment* s = first;
         // The newest segment delivers whatever the older ones could not: the link passes on
         // exactly the volume that entered it.
-        const double d = (s == lastSegment[i] || v < s->volume) ? v : s->volume;
-        inflowVolume[k] += d;
-        inflowMass[k] += d * (w.factor * s->quality + w.offset);
+        const double d = (s == last || v < s->volume) ? v : s->volume;
+        nodeVolume += d;
+        nodeMass += d * (w.factor * s->quality + w.offset);
         v -= d;
+        ++changes;
         if (v >= 0.0 && d >= s->volume) {
-            firstSegment[i] = s->next;
-            w.volume -= s->volume;
-            w.mass -= s->volume * s->quality;
-            --w.segments;
+            first = s->next;
+            volume -= s->volume;
+            mass -= s->volume * s->quality;
+            ++removed;
             segPool.freeSegment(s);
-            if (!firstSegment[i]) {
-                // An empty link holds nothing, whatever the sums' rounding left.
-                lastSegment[i] = nullptr;
-                water[i] = LinkWater();
-                break;
-            }
         } else {
-            w.volume -= d;
-            w.mass -= d * s->quality;
+            volume -= d;
+            mass -= d * s->quality;
             s->volume -= d;
         }
-        noteChange(i);
     }
-    // What stays of water much larger than itself would carry the larger water's rounding.
-    if (firstSegment[i] && w.volume < 1e-4 * held) recount(i);
+    inflowVolume[k] = nodeVolume;
+    inflowMass[k] = nodeMass;
+    firstSegment[i] = first;
+    if (!first) {
+        // An empty link holds nothing, whatever the sums' rounding left.
+        lastSegment[i] = nullptr;
+        w = LinkWater();
+        return;
+    }
+    w.volume = volume;
+    w.mass = mass;
+    w.segments -= removed;
+    w.changes += changes;
+    if (w.changes > 16 * w.segments + 1024 || volume < 1e-4 * held) {
+        // What stays of water much larger than itself would carry the larger water's rounding.
+        recount(i);
+    }
 }
 
 void LTDSolver::mixAtNode(int i) {
@@ -293,15 +337,21 @@ void LTDSolver::mixAtNode(int i) {
 
     // A negative demand brings in water free of the constituent; a source at the junction adds
     // its strength to that water when it is released.
-    const bool junction = node->type() == Node::JUNCTION;
+    const int kind = nodeKind[i];
+    const bool junction = kind == Node::JUNCTION;
     if (junction && node->outflow < 0.0) inflowVolume[i] += -node->outflow * tstep;
 
-    const bool reservoir = node->type() == Node::RESERVOIR;
+    const bool reservoir = kind == Node::RESERVOIR;
     if (i == traceNode && !reservoir) {
         // The trace node turns all the water reaching it into traced water; what that water
         // already carried is replaced, not added. A traced reservoir counts its water where it
         // supplies it, and what flows into it leaves the network as at any reservoir.
         balance.massIn += inflowVolume[i] * node->quality - inflowMass[i];
+        // A traced tank stores the traced water it takes in, and gives out what it stores.
+        if (node->type() == Node::TANK) {
+            static_cast<Tank*>(node)->mixing.findQuality(node->outflow * tstep, inflowVolume[i],
+                                                         inflowVolume[i] * node->quality, &segPool);
+        }
     } else if (junction) {
         // A junction that receives no water shows the water standing at it.
         double standing = 0.0;
@@ -309,7 +359,7 @@ void LTDSolver::mixAtNode(int i) {
             node->quality = inflowMass[i] / inflowVolume[i];
         else if (findStandingQuality(i, standing))
             node->quality = standing;
-    } else if (node->type() == Node::TANK) {
+    } else if (kind == Node::TANK) {
         auto* tank = static_cast<Tank*>(node);
         node->quality = tank->mixing.findQuality(node->outflow * tstep, inflowVolume[i],
                                                  inflowMass[i], &segPool);
@@ -325,6 +375,15 @@ void LTDSolver::mixAtNode(int i) {
     }
     inflowVolume[i] = 0.0;
     inflowMass[i] = 0.0;
+}
+
+// A traced tank holds traced water from the start, counted as stored like any tank's water.
+void LTDSolver::fillTracedTank() {
+    if (!network->qualModel || network->qualModel->type != QualModel::TRACE) return;
+    const int traced = network->option(Options::TRACE_NODE);
+    if (traced < 0 || traced >= nodeCount) return;
+    Node* node = network->node(traced);
+    if (node->type() == Node::TANK) node->quality = QualModel::FULL_TRACE;
 }
 
 void LTDSolver::listNodeLinks() {
@@ -348,7 +407,7 @@ bool LTDSolver::findStandingQuality(int n, double& quality) const {
     double mass = 0.0;
     for (int k = nodeLinkStart[n]; k < nodeLinkStart[n + 1]; ++k) {
         const int i = nodeLinks[k];
-        const bool atEndNode = network->link(i)->toNode->index == n;
+        const bool atEndNode = toIndex[i] == n;
         const Segment* s =
             atEndNode == static_cast<bool>(firstAtEndNode[i]) ? firstSegment[i] : lastSegment[i];
         if (!s) continue;
@@ -360,22 +419,29 @@ bool LTDSolver::findStandingQuality(int n, double& quality) const {
     return true;
 }
 
-void LTDSolver::updateLinkQualities() {
+double LTDSolver::updateLinkQualities() {
+    double mass = 0.0;
     for (int i = 0; i < linkCount; ++i) {
         Link* link = network->link(i);
         const LinkWater& w = water[i];
         link->quality = firstSegment[i] && w.volume > 0.0
                             ? w.factor * (w.mass / w.volume) + w.offset
                             : (link->fromNode->quality + link->toNode->quality) / 2.0;
+        mass += linkVolume[i] * link->quality;
     }
+    return mass;
 }
 
 double LTDSolver::findStoredMass() const {
     double mass = 0.0;
-    for (Link* link : network->links()) mass += link->getVolume() * link->quality;
-    for (Node* node : network->nodes()) {
-        if (node->type() != Node::TANK) continue;
-        const double tankMass = static_cast<Tank*>(node)->mixing.storedMass();
+    for (int i = 0; i < linkCount; ++i) mass += linkVolume[i] * network->link(i)->quality;
+    return findStoredMass(mass);
+}
+
+double LTDSolver::findStoredMass(double linkMass) const {
+    double mass = linkMass;
+    for (const Tank* tank : tanks) {
+        const double tankMass = tank->mixing.storedMass();
         if (tankMass > 0.0) mass += tankMass;
     }
     // Water that reached a junction on a flow loop after the junction had passed on this

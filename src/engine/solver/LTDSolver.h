@@ -19,6 +19,7 @@
 
 class Link;
 class Pipe;
+class Tank;
 
 // The water a link holds, as sums over its segments. The water of a segment s of the link is of
 // quality factor * s->quality + offset: the factor and the offset are shared by every segment
@@ -34,6 +35,16 @@ struct LinkWater {
     bool negative = false; // a segment may hold water of a quality below 0
 };
 
+// How a pipe's water reacts over a step of `step` seconds at `flow`: every quality c >= 0 goes
+// to scale * c + shift when `linear`.
+struct PipeReaction {
+    double flow = 0.0;  // cfs
+    double step = -1.0; // s; below 0 until found
+    double scale = 1.0;
+    double shift = 0.0;
+    bool linear = false;
+};
+
 class LTDSolver : public QualSolver {
 public:
     explicit LTDSolver(Network* nw);
@@ -45,6 +56,8 @@ public:
 
     // Mass (internal concentration units * ft^3) held in the links and the tanks.
     double findStoredMass() const;
+    // The same, given the links' share (each link's volume times its quality).
+    double findStoredMass(double linkMass) const;
 
     // The quality (internal units) of the water of segment `s` of link `link`.
     double segmentQuality(int link, const Segment* s) const {
@@ -73,6 +86,14 @@ public:
     std::vector<Segment*> firstSegment; // per link, at its downstream end
     std::vector<Segment*> lastSegment;  // per link, at its upstream end
     std::vector<LinkWater> water;       // per link
+    std::vector<double> linkVolume;     // ft^3, per link, as the run started
+    std::vector<PipeReaction> reaction; // per link, for pipes
+    std::vector<double> flows;          // cfs, per link, of the step being solved
+    std::vector<int> fromIndex;         // per link, its start node
+    std::vector<int> toIndex;           // per link, its end node
+    std::vector<char> nodeKind;         // per node, its Node::NodeType
+    std::vector<int> pipes;             // indexes of the links that are pipes
+    std::vector<Tank*> tanks;
     // Per link: its first segment touches its end node (flow from start to end node when it
     // last carried water), else its start node.
     std::vector<char> firstAtEndNode;
@@ -85,12 +106,16 @@ public:
     long mergesAtTolerance = 0;
 
 private:
+    static constexpr int PREFETCH_LINKS = 8;
+
     Segment* newSegment(double volume, double quality);
     // Puts `s` (quality as it stands) at the upstream end of link i's chain.
     void append(int i, Segment* s);
-    // Counts a change to link i's sums; after as many changes as the link holds segments (and
-    // some), the sums are found again from the segments so that their rounding cannot grow.
-    void noteChange(int i);
+    // Counts a change to link i's sums; after many more changes than the link holds segments,
+    // the sums are found again from the segments so that their rounding cannot grow.
+    void noteChange(int i) {
+        if (++water[i].changes > 16 * water[i].segments + 1024) recount(i);
+    }
     // Finds link i's sums again from its segments.
     void recount(int i);
     void reactInLink(int i, Pipe* pipe);
@@ -98,9 +123,11 @@ private:
     void react();
     void transport(int link);
     void mixAtNode(int node);
+    void fillTracedTank();
     void listNodeLinks();
     // The water standing at a node: its links' end segments there, by volume; false when none
     // of them holds any.
     bool findStandingQuality(int node, double& quality) const;
-    void updateLinkQualities();
+    // Sets every link's quality from its water; the links' mass (volume times quality).
+    double updateLinkQualities();
 };

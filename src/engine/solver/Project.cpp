@@ -364,14 +364,11 @@ int Project::writeReport() {
     return 0;
 }
 
-// What the message log holds (input faults, run failures) goes to the report and leaves the log.
+// What the message log holds (input faults, run failures) goes to the report and leaves the log;
+// what the report cannot take stays in the log.
 void Project::writePendingLog() {
     if (!rptStream.is_open() || !rptStream) return;
-    const std::string pending = network.msgLog.str();
-    if (pending.empty()) return;
-    rptStream << pending;
-    network.msgLog.str("");
-    network.msgLog.clear();
+    TextReport(rptStream, &network).writePendingLog();
 }
 
 void Project::closeReport() {

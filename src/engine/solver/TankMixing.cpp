@@ -75,12 +75,14 @@ double TankMixing::findTwoCompQuality(double vNet, double vIn, double wIn) {
         }
     }
 
-    if (moved > 0.0) {
+    if (moved > 0.0 && vNet > 0.0) {
         mixing->volume = mixingVolume;
-        if (vNet > 0.0)
-            stagnant->volume += moved;
-        else
-            stagnant->volume = std::max(stagnant->volume - moved, 0.0);
+        stagnant->volume += moved;
+    } else if (moved > 0.0) {
+        // A stagnant zone that empties within the step leaves the rest of the draining to the
+        // mixing zone.
+        mixing->volume = std::max(mixing->volume + vNet + moved, 0.0);
+        stagnant->volume = std::max(stagnant->volume - moved, 0.0);
     } else if (vNet != 0.0) {
         // Only a mixing zone below its limit changes level alone; at a steady level both zones
         // keep their water.
@@ -148,7 +150,8 @@ double TankMixing::findLifoQuality(double vNet, double vIn, double wIn, SegmentP
             firstSegment = s;
             if (!lastSegment) lastSegment = s;
         }
-        return firstSegment->quality;
+        // What does not settle passes straight through: the outflow is inflow water.
+        return cIn;
     }
     if (vNet < 0.0) {
         // The outflow is the inflow passing through plus the water drawn from the top.
@@ -157,6 +160,8 @@ double TankMixing::findLifoQuality(double vNet, double vIn, double wIn, SegmentP
         withdraw(-vNet, pool, volume, mass);
         if (vIn + volume > 0.0) return (wIn + mass) / (vIn + volume);
     }
+    // At a steady level the inflow passes straight through.
+    if (vNet == 0.0 && vIn > 0.0) return wIn / vIn;
     return tankQuality;
 }
 

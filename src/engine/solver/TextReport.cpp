@@ -300,6 +300,17 @@ int TextReport::writeStoredResults(BinaryResultsFile& resultsFile) {
     return 0;
 }
 
+bool TextReport::writePendingLog() {
+    const std::string pending = network->msgLog.str();
+    if (pending.empty()) return static_cast<bool>(*sout);
+    *sout << pending;
+    sout->flush();
+    if (!*sout) return false;
+    network->msgLog.str("");
+    network->msgLog.clear();
+    return true;
+}
+
 // The summary of the input file is the project's to write; the full report only adds to it.
 int TextReport::write(const std::string& /*inpFileName*/, BinaryResultsFile& resultsFile) {
     if (!network || resultsFile.periods() == 0) return FileError::NO_RESULTS_SAVED_TO_REPORT;
@@ -316,9 +327,7 @@ int TextReport::write(const std::string& /*inpFileName*/, BinaryResultsFile& res
 
     const auto* file = dynamic_cast<const std::ofstream*>(sout);
     if ((file && !file->is_open()) || !*sout) return FileError::CANNOT_WRITE_TO_REPORT_FILE;
-    *sout << network->msgLog.str();
-    network->msgLog.str("");
-    network->msgLog.clear();
+    if (!writePendingLog()) return FileError::CANNOT_WRITE_TO_REPORT_FILE;
 
     code = writeEnergy(resultsFile);
     if (code == 0) code = writeStoredResults(resultsFile);

@@ -24,6 +24,9 @@ public:
     // of the results file. Answers with an index into the file-error table (0 when all went
     // well).
     int write(const std::string& inpFileName, BinaryResultsFile& resultsFile);
+    // Moves the network's message log into the report. Messages that do not reach it stay in
+    // the log, so that a failed report loses no reason; false then.
+    bool writePendingLog();
 
     // Building blocks of the report.
     int writeEnergy(BinaryResultsFile& resultsFile);

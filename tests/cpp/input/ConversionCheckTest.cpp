@@ -111,6 +111,9 @@ TEST_F(ConversionCheck, ValuesMadeInfiniteByTheConversionAreRefusedOnTheirLine) 
         {"", "[QUALITY]\nJ2  1e307", "1e307", "[QUALITY]"},
         {"", "[CONTROLS]\nLINK V1 1e308 AT TIME 1", "1e308", "[CONTROL]"},
         {"", "[CONTROLS]\nLINK P2 CLOSED IF NODE J2 ABOVE 1e308", "1e308", "[CONTROL]"},
+        // A flow in million gallons a day is 1.547 times larger in cubic feet per second.
+        {"UNITS LPS", "UNITS MGD\n[JUNCTIONS]\nJ3  0  1.7e308", "1.7e308", "[JUNCTION]"},
+        {"UNITS LPS", "UNITS MGD\n[DEMANDS]\nJ2  1.7e308", "1.7e308", "[DEMAND]"},
         // From an option: the junction that takes it reports its own line.
         {"", "MINIMUM_PRESSURE 1e308", "J1", "[JUNCTION]"},
     };

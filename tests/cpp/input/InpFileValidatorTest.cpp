@@ -78,7 +78,9 @@ TEST_F(InpFileValidatorTest, FileThatCannotBeReadIsAFileErrorWithItsReason) {
     const fs::path pipe = folder / "pipe.inp";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     for (const Case& c : {Case{missing.string(), ENOENT}, Case{folder.string(), EISDIR},
-                          Case{pipe.string(), EINVAL}, Case{"/dev/zero", EINVAL}}) {
+                          Case{pipe.string(), EINVAL}, Case{"/dev/zero", EINVAL},
+                          // Opens as a file, and fails at its first read.
+                          Case{"/proc/self/mem", EIO}}) {
         InpFileValidator validator;
         std::string fileErrorText;
         Messages messages = {{1, "kept"}};
@@ -135,6 +137,7 @@ TEST_F(InpFileValidatorTest, RefusesWhatTheReaderRefusesWithTheSameMessage) {
         // Region sections: a faulty fraction or coordinate is named, a name of no node is a
         // fault whatever the region's kind, and a line about no region is faulted for that name
         // before its words are counted.
+        "[REGION]\nD1 DMA\nD1 XYZ",
         "[REGION]\nS1 SERVICE\n[DATA_REGION_OF_NODE]\nJ1 S1 J2 abc",
         "[REGION]\nS1 SERVICE\n[DATA_REGION_OF_NODE]\nJ1 S1 J2 0.5x",
         "[REGION]\nS1 SERVICE\n[DATA_REGION_OF_NODE]\nJ1 S1 J2 0.5",

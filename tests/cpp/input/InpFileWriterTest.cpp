@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -9,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <locale>
 #include <memory>
 #include <sstream>
@@ -72,6 +75,20 @@ P1   0.00001  0.5
 J1   10  20
 )";
 
+// Makes a folder the working folder for as long as it lives.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const fs::path& folder) : previous(fs::current_path()) {
+        fs::current_path(folder);
+    }
+    ~WorkingFolder() { fs::current_path(previous); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    fs::path previous;
+};
+
 class InpFileWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -83,6 +100,34 @@ protected:
     void TearDown() override { fs::remove_all(folder); }
 
     std::string path(const std::string& name) const { return (folder / name).string(); }
+
+    // Saves the project to the file of the scratch folder in a child process of an unprivileged
+    // user: as the superuser, the child first hands the folder and the file to the user "nobody"
+    // and becomes that user. The code of the save (0 or 308); -1 for any other answer, or when
+    // the child could not become the user.
+    int saveAsUnprivilegedUser(Project& from, const std::string& name) {
+        constexpr uid_t NOBODY = 65534;
+        const std::string file = path(name);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::geteuid() == 0) {
+                const bool dropped = ::chown(folder.c_str(), NOBODY, NOBODY) == 0 &&
+                                     ::chown(file.c_str(), NOBODY, NOBODY) == 0 &&
+                                     ::setgroups(0, nullptr) == 0 && ::setgid(NOBODY) == 0 &&
+                                     ::setuid(NOBODY) == 0 && ::geteuid() == NOBODY;
+                if (!dropped || ::access(folder.c_str(), W_OK | X_OK) != 0) ::_exit(255);
+            }
+            const int code = from.save(file);
+            ::_exit(code == 0 ? 0 : code == 308 ? 1 : 2);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+        switch (WEXITSTATUS(status)) {
+        case 0: return 0;
+        case 1: return 308;
+        default: return -1;
+        }
+    }
 
     // Loads the text into the project; the code of the load.
     int load(Project& into, const std::string& text, const std::string& name = "in.inp") {
@@ -400,13 +445,13 @@ TEST_F(InpFileWriterTest, FailedSaveLeavesTheTargetAlone) {
     EXPECT_EQ(project.save(path("taken.inp")), 308);
     EXPECT_TRUE(fs::is_directory(folder / "taken.inp"));
 
-    // A protected file is refused rather than replaced (the superuser may write anything).
-    if (::geteuid() != 0) {
-        std::ofstream(path("locked.inp")) << "keep me";
-        fs::permissions(path("locked.inp"), fs::perms::owner_read);
-        EXPECT_EQ(project.save(path("locked.inp")), 308);
-        EXPECT_EQ(read(path("locked.inp")), "keep me");
-    }
+    // A protected file is refused rather than replaced. The superuser may write anything, so
+    // the save runs as an unprivileged user who owns the folder and the file, and may replace
+    // the file by another only if the writer lets it.
+    std::ofstream(path("locked.inp")) << "keep me";
+    fs::permissions(path("locked.inp"), fs::perms::owner_read);
+    EXPECT_EQ(saveAsUnprivilegedUser(project, "locked.inp"), 308);
+    EXPECT_EQ(read(path("locked.inp")), "keep me");
 
     // A successful save replaces the old text and leaves no scratch file behind.
     std::ofstream(path("old.inp")) << "old text";
@@ -419,6 +464,11 @@ TEST_F(InpFileWriterTest, FailedSaveLeavesTheTargetAlone) {
 }
 
 TEST_F(InpFileWriterTest, SaveWritesThroughLinksAndRefusesWhatIsNotAFile) {
+    // Relative links are resolved from their own folders. The working folder is moved two
+    // levels into the scratch folder meanwhile, so that a link resolved from the working folder
+    // instead would still write in the scratch folder, where it is seen.
+    fs::create_directories(folder / "work" / "here");
+    const WorkingFolder inScratch(folder / "work" / "here");
     ASSERT_EQ(load(project, TINY_NETWORK), 0);
     const std::string expected = save(project, "expected.inp");
     ASSERT_FALSE(expected.empty());
@@ -456,6 +506,9 @@ TEST_F(InpFileWriterTest, SaveWritesThroughLinksAndRefusesWhatIsNotAFile) {
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos)
             << entry.path() << " is a scratch file left behind";
+    EXPECT_TRUE(fs::is_empty(folder / "work" / "here")) << "written beside the working folder";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "work"), fs::directory_iterator()), 1)
+        << "written beside the working folder";
 }
 
 // A write that stops short (here at a file size limit, as on a full disk) fails the save, and

@@ -204,6 +204,20 @@ TEST_F(OptionTimeReportSections, ReportFlagsAndElements) {
     EXPECT_EQ(network->options.indexOption(Options::REPORT_STATUS), 0);
 }
 
+// FULL is a word of the STATUS line only: on another flag's line it is no value, and the
+// trial and status lines stay as they were.
+TEST_F(OptionTimeReportSections, FullTurnsOnTrialsOnlyOnTheStatusLine) {
+    ASSERT_EQ(read(BASE), 0);
+    const Options before = network->options;
+    for (const char* line : {"SUMMARY FULL", "ENERGY FULL"}) {
+        ASSERT_EQ(read(std::string(BASE) + "[REPORT]\n" + line + "\n"), 0) << line;
+        for (const auto option : {Options::REPORT_TRIALS, Options::REPORT_STATUS,
+                                  Options::REPORT_SUMMARY, Options::REPORT_ENERGY})
+            EXPECT_EQ(network->options.indexOption(option), before.indexOption(option))
+                << line << " " << option;
+    }
+}
+
 TEST_F(OptionTimeReportSections, ReportFields) {
     ASSERT_EQ(read(std::string(BASE) + "[REPORT]\nPressure PRECISION 2\nFlow YES\nHEADLOSS YES\n"
                                        "Velocity BELOW 0.5\nVelocity ABOVE 3\nElevation NO\n"),

@@ -63,6 +63,8 @@ TEST_F(RegionSectionsTest, FaultyLinesGiveTheirCodes) {
         {"[REGION]\nR9 dma\n", {{203, "dma"}}},
         {"[REGION]\nR9\n", {{203, ""}}},
         {"[REGION]\nW1 SERVICE\n", {}},
+        // A further line of a region declared already is not read for a type.
+        {"[REGION]\nW1 XYZ\n", {}},
         {"[BOUND]\nW1 5\n", {{202, ""}}},
         {"[BOUND]\nW1 5 x\n", {{206, "x"}}},
         {"[BOUND]\nW1 x 5\n", {{206, "x"}}},

@@ -303,6 +303,7 @@ TEST_F(ValidatorChecksTest, RegionSections) {
         {"X1 dma", "INVALID KEYWORD dma\n"},
         {"R1", "INVALID KEYWORD \n"},
         {"D1 SERVICE", ""}, // a further line of D1
+        {"D1 XYZ", ""},     // and one whose second word is no type, as the reader takes it
         {"[BOUND]", ""},
         {"D1 0 0", ""},
         {"D1 5", "TOO FEW ITEMS \n"},

@@ -192,6 +192,67 @@ TEST_F(EpsResultStoreTest, ElementsPointAtTheirRecordsAcrossPeriods) {
     EXPECT_DOUBLE_EQ(pipe->resultFlow(), 7.0 * FLOW);
 }
 
+// A Darcy-Weisbach roughness is held in feet and given back in thousandths of the length unit
+// (mm here); the model's kind is looked at when the run starts.
+TEST_F(EpsResultStoreTest, DarcyWeisbachRoughnessIsRecordedInTheUnitItWasEnteredIn) {
+    net.options.stringOptions[Options::HEADLOSS_MODEL] = "D-W";
+    pipe->roughness = 0.0005; // ft
+    store.attach(&net);
+    store.indexElements();
+    store.recordPeriod();
+    EXPECT_NEAR(store.linkResults[0][0].setting, 0.1524, 1e-12);
+    EXPECT_EQ(store.linkResults[0][0].setting, pipe->getSetting(&net));
+}
+
+// The room made when a run starts holds one period here; every later period takes room as it
+// comes, and what was recorded before stays where the elements point.
+TEST_F(EpsResultStoreTest, PeriodsBeyondTheRunsLengthKeepEarlierRecordsInPlace) {
+    net.options.setTimeOption(Options::TOTAL_DURATION, 0);
+    store.attach(&net);
+    store.indexElements();
+    const int periods = 30000; // more than one further region of room
+    for (int k = 0; k < periods; ++k) {
+        junction->head = k;
+        store.recordPeriod();
+    }
+    ASSERT_EQ(junction->results.size(), static_cast<std::size_t>(periods));
+    int misplaced = 0;
+    for (int k = 0; k < periods; ++k) {
+        if (junction->results[k] != &store.nodeResults[k][0] ||
+            junction->results[k]->head != k * LENGTH ||
+            pipe->results[k] != &store.linkResults[k][0])
+            ++misplaced;
+    }
+    EXPECT_EQ(misplaced, 0);
+}
+
+// A store's room goes to the next store of the process, and to its own next run: records of a
+// run made there are the run's own.
+TEST_F(EpsResultStoreTest, RoomOfAnEarlierRunIsTakenAgain) {
+    net.options.setTimeOption(Options::TOTAL_DURATION, 3600);
+    net.options.setTimeOption(Options::REPORT_STEP, 60);
+    {
+        EpsResultStore earlier;
+        earlier.attach(&net);
+        earlier.indexElements();
+        for (int k = 0; k < 61; ++k) earlier.recordPeriod();
+        earlier.reset();
+    }
+    for (int run = 0; run < 2; ++run) {
+        store.attach(&net);
+        store.indexElements();
+        for (int k = 0; k < 61; ++k) {
+            junction->head = 1000.0 * run + k;
+            store.recordPeriod();
+        }
+        for (int k = 0; k < 61; ++k) {
+            ASSERT_EQ(junction->results[k], &store.nodeResults[k][0]);
+            ASSERT_EQ(store.nodeResults[k][0].head, (1000.0 * run + k) * LENGTH) << run;
+            ASSERT_EQ(store.linkResults[k][2].setting, 5.0) << run;
+        }
+    }
+}
+
 TEST_F(EpsResultStoreTest, ResetDetachesEveryElement) {
     store.recordPeriod();
     store.recordPeriod();

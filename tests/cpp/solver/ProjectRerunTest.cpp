@@ -316,6 +316,25 @@ Hydraulic Timestep 1:00
     EXPECT_EQ(contents(path("out.bin")), file);
 }
 
+// The end of a run is told once: steps asked for after it write no second mass balance.
+TEST_F(ProjectRerunTest, TheEndOfARunIsToldOnce) {
+    load(stillWater("[TIMES]\nDuration 2:00\nHydraulic Timestep 1:00\n[OPTIONS]\nQuality Age\n"
+                    "[REPORT]\nStatus Yes\n"));
+    ASSERT_EQ(run(), 0) << log();
+    ASSERT_TRUE(project.isRunFinished());
+    int t = 0, tstep = 0;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(project.runSolver(t), 0);
+        EXPECT_EQ(project.advanceSolver(tstep), 0);
+        EXPECT_EQ(tstep, 0);
+    }
+    const std::string text = log();
+    const std::string heading = "Water Quality Mass Balance";
+    const std::size_t at = text.find(heading);
+    EXPECT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.find(heading, at + 1), std::string::npos) << text;
+}
+
 // ---------------------------------------------------------------------------------------------
 // A save that fails
 
@@ -357,6 +376,30 @@ TEST_F(ProjectRerunTest, FailedSaveKeepsTheOldFileAndItsMode) {
     EXPECT_NE(contents(saved), old);
     ASSERT_EQ(::stat(saved.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// A report whose file may not grow any more (as on a full disk) fails, and the reasons it could
+// not take stay in the message log. Run in a child process, which answers whether that held.
+TEST_F(ProjectRerunTest, FailedReportKeepsTheReasonsInTheLog) {
+    ASSERT_EQ(project.openReport(path("run.rpt")), 0);
+    std::ofstream(path("bad.inp")) << "[JUNCTIONS]\nJ1 abc\n";
+    ASSERT_EQ(project.load(path("bad.inp")), 200);
+    ASSERT_NE(log().find("INVALID NUMBER abc"), std::string::npos) << log();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct stat info {};
+        ::stat(path("run.rpt").c_str(), &info);
+        const rlim_t size = static_cast<rlim_t>(info.st_size);
+        const rlimit rl{size, size};
+        ::setrlimit(RLIMIT_FSIZE, &rl);
+        const bool failed = project.writeReport() != 0;
+        const bool kept = log().find("INVALID NUMBER abc") != std::string::npos;
+        ::_exit(failed && kept ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 } // namespace

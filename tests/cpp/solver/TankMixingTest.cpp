@@ -69,11 +69,14 @@ TEST(TankMixingTest, DrainingEmptiesTheStagnantZoneFirst) {
     // 50 ft^3 drawn from the stagnant zone into the mixing zone: (2000 + 1500) / 250 = 14.
     EXPECT_NEAR(t.step(-50.0, 0.0, 0.0), 14.0, 1e-12);
     EXPECT_EQ(t.volumes(), (std::vector<double>{250.0, 200.0}));
-    // Once the stagnant zone is empty the mixing zone drains itself.
-    t.step(-300.0, 0.0, 0.0);
-    EXPECT_EQ(t.volumes(), (std::vector<double>{0.0, 200.0}));
-    t.step(-50.0, 0.0, 0.0);
+    // The stagnant zone's last 250 ft^3 pass into the mixing zone and the other 50 of the 300
+    // drawn come from the mixing zone itself; then it drains alone.
+    const double before = t.tank.mixing.storedMass();
+    const double left = t.step(-300.0, 0.0, 0.0);
     EXPECT_EQ(t.volumes(), (std::vector<double>{0.0, 150.0}));
+    EXPECT_NEAR(t.tank.mixing.storedMass(), before - 300.0 * left, 1e-9);
+    t.step(-50.0, 0.0, 0.0);
+    EXPECT_EQ(t.volumes(), (std::vector<double>{0.0, 100.0}));
 }
 
 TEST(TankMixingTest, TwoCompartmentsAtASteadyLevelKeepBothZones) {
@@ -106,11 +109,16 @@ TEST(TankMixingTest, LifoTankStacksNetInflowOnTop) {
     MixingTank t(TankMixing::LIFO, 300.0, 10.0);
     EXPECT_NEAR(t.step(100.0, 150.0, 40.0), 40.0, 1e-12);
     EXPECT_EQ(t.volumes(), (std::vector<double>{100.0, 300.0}));
-    // No net change: the outflow keeps the quality it had.
-    EXPECT_NEAR(t.step(0.0, 80.0, 90.0), 40.0, 1e-12);
+    // No net change: the inflow passes straight through, and without any the outflow keeps the
+    // quality it had.
+    EXPECT_NEAR(t.step(0.0, 80.0, 90.0), 90.0, 1e-12);
+    EXPECT_NEAR(t.step(0.0, 0.0, 0.0), 90.0, 1e-12);
     // Drawing 150: 100 at 40 from the top, then 50 at 10, mixed with 20 entering at 70.
     EXPECT_NEAR(t.step(-150.0, 20.0, 70.0), (1400.0 + 4000.0 + 500.0) / 170.0, 1e-12);
     EXPECT_EQ(t.volumes(), (std::vector<double>{250.0}));
+    // Close enough to the top, the net inflow joins it; what passes through is inflow water.
+    EXPECT_NEAR(t.step(10.0, 30.0, 10.005), 10.005, 1e-12);
+    EXPECT_EQ(t.volumes(), (std::vector<double>{260.0}));
 }
 
 TEST(TankMixingTest, ReactionReportsTheMassItRemoved) {

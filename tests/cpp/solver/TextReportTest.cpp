@@ -261,11 +261,15 @@ TEST_F(TextReportTest, SiUnitsShowCubicMetres) {
     EXPECT_NE(out.str().find("      Effic.          m3      Kwatts"), std::string::npos);
 }
 
+// A report that cannot be written fails, and the messages it could not take stay in the log.
 TEST_F(TextReportTest, ReportThatCannotBeWritten) {
     writeOnePeriod();
+    const std::string reasons = "\n  the reasons of a failure";
+    network().msgLog << reasons;
     std::ostringstream broken;
     broken.setstate(std::ios::badbit);
     EXPECT_EQ(TextReport(broken, &network()).write("net.inp", results), 8);
+    EXPECT_EQ(network().msgLog.str(), reasons);
 
     // A stream whose every write is refused, as on a full disk.
     struct RefusingBuffer : std::streambuf {
@@ -273,6 +277,7 @@ TEST_F(TextReportTest, ReportThatCannotBeWritten) {
     } refusing;
     std::ostream full(&refusing);
     EXPECT_EQ(TextReport(full, &network()).write("net.inp", results), 8);
+    EXPECT_EQ(network().msgLog.str(), reasons);
 }
 
 } // namespace

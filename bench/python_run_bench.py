@@ -1,9 +1,10 @@
 """Times run_simulation from Python against the engine's core run of the same period.
 
-For c-town's day and L-Town's first day (its duration cut to 24 h), each in a process of its
-own: the first run_simulation of the process, then the median of seven later runs, each on a
-freshly loaded project (the module is imported and the first project loaded before any clock
-starts, so what the first run costs beyond a later one is the run's own first-run work). With
+For c-town's day and L-Town's first day (its duration cut to 24 h), in five processes of their
+own each: the first run_simulation of the process, then the median of seven later runs, each on
+a freshly loaded project (the module is imported and the first project loaded before any clock
+starts, so what the first run costs beyond a later one is the run's own first-run work); each
+figure is the median over the processes. With
 the path of a built eps_bench, that program's core time for the same run (its `total ms` for
 `eps_bench folder network 24`: every time point solved through the hydraulic simulator, with no
 results recorded) stands beside them, with the two ratios the targets are set on:
@@ -19,7 +20,6 @@ Run from the project root with the module built:
 import json
 import os
 import pathlib
-import re
 import statistics
 import subprocess
 import sys
@@ -29,6 +29,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[1]
 NETWORKS = ROOT.parent / "shared" / "networks"
 DAY = 24 * 3600
 LATER_RUNS = 7
+PROCESSES = 5
 
 
 def loaded_project(dadoruvudar, path):
@@ -78,10 +79,13 @@ def main(argv):
           "| run / core | first / later |")
     print("|---|---|---|---|---|---|")
     for path in paths:
-        out = subprocess.run([sys.executable, __file__, "--one", str(path)], capture_output=True,
-                             text=True, check=True, env=os.environ).stdout
-        figures = json.loads(out.strip().splitlines()[-1])
-        first, later = figures["first"], figures["later"]
+        runs = []
+        for _ in range(PROCESSES):
+            out = subprocess.run([sys.executable, __file__, "--one", str(path)],
+                                 capture_output=True, text=True, check=True, env=os.environ).stdout
+            runs.append(json.loads(out.strip().splitlines()[-1]))
+        first = statistics.median(r["first"] for r in runs)
+        later = statistics.median(r["later"] for r in runs)
         core = core_ms(eps_bench, path) if eps_bench else None
         ratio = f"{later / core:.2f}" if core else "-"
         core_text = f"{core:.1f}" if core else "-"

@@ -227,52 +227,56 @@ void LTDSolver::release(int i) {
 
 void LTDSolver::react() {
     QualModel* model = network->qualModel;
-    QualityMassBalance& balance = network->qualBalance;
-    for (int i : pipes) reactInLink(i, static_cast<Pipe*>(network->link(i)));
-    for (Tank* tank : tanks) balance.massReacted += tank->mixing.react(tank, model, tstep);
-}
-
-void LTDSolver::reactInLink(int i, Pipe* pipe) {
-    QualModel* model = network->qualModel;
-    QualityMassBalance& balance = network->qualBalance;
-    LinkWater& w = water[i];
-    if (!firstSegment[i]) return;
-    // The closed form depends on the pipe's flow and the step only: it is found again when
-    // either has changed (at a new hydraulic step, mostly).
-    PipeReaction& r = reaction[i];
-    if (r.flow != flows[i] || r.step != tstep) {
-        r.flow = flows[i];
-        r.step = tstep;
-        model->findMassTransferCoeff(pipe);
-        r.linear = model->findLinearReaction(pipe, tstep, r.scale, r.shift);
-    }
-    // Below 0 the closed forms do not hold (reactions stop there), so such water is reacted
-    // segment by segment.
-    if (r.linear && !w.negative) {
-        const double scale = r.scale;
-        const double shift = r.shift;
+    double reacted = 0.0;
+    for (int i : pipes) {
+        if (!firstSegment[i]) continue;
+        // The closed form depends on the pipe's flow and the step only: it is found again when
+        // either has changed (at a new hydraulic step, mostly).
+        PipeReaction& r = reaction[i];
+        if (r.flow != flows[i] || r.step != tstep) {
+            auto* pipe = static_cast<Pipe*>(network->link(i));
+            r.flow = flows[i];
+            r.step = tstep;
+            model->findMassTransferCoeff(pipe);
+            r.linear = model->findLinearReaction(pipe, tstep, r.scale, r.shift);
+        }
+        LinkWater& w = water[i];
+        // Below 0 the closed forms do not hold (reactions stop there), so such water is reacted
+        // segment by segment.
+        if (!r.linear || w.negative) {
+            reacted += reactBySegments(i, static_cast<Pipe*>(network->link(i)));
+            continue;
+        }
         const double mass = w.factor * w.mass + w.offset * w.volume;
-        balance.massReacted += (1.0 - scale) * mass - shift * w.volume;
-        w.factor *= scale;
-        w.offset = w.offset * scale + shift;
+        reacted += (1.0 - r.scale) * mass - r.shift * w.volume;
+        w.factor *= r.scale;
+        w.offset = w.offset * r.scale + r.shift;
         // A factor near the limits of the number range (or 0) is given to the segments.
         if (!(w.factor > 1e-100 && w.factor < 1e100)) settle(i);
-        return;
     }
+    for (Tank* tank : tanks) reacted += tank->mixing.react(tank, model, tstep);
+    network->qualBalance.massReacted += reacted;
+}
+
+double LTDSolver::reactBySegments(int i, Pipe* pipe) {
+    QualModel* model = network->qualModel;
+    LinkWater& w = water[i];
     model->findMassTransferCoeff(pipe);
     if (w.factor != 1.0 || w.offset != 0.0) settle(i);
     w.volume = 0.0;
     w.mass = 0.0;
     w.negative = false;
     w.changes = 0;
+    double reacted = 0.0;
     for (Segment* s = firstSegment[i]; s; s = s->next) {
         const double before = s->quality;
         s->quality = model->reactInPipe(pipe, before, tstep);
-        balance.massReacted += (before - s->quality) * s->volume;
+        reacted += (before - s->quality) * s->volume;
         if (s->quality < 0.0) w.negative = true;
         w.volume += s->volume;
         w.mass += s->volume * s->quality;
     }
+    return reacted;
 }
 
 void LTDSolver::transport(int i) {

@@ -118,7 +118,8 @@ private:
     }
     // Finds link i's sums again from its segments.
     void recount(int i);
-    void reactInLink(int i, Pipe* pipe);
+    // Reacts link i's water segment by segment; the mass that reacted away.
+    double reactBySegments(int i, Pipe* pipe);
     void release(int link);
     void react();
     void transport(int link);

@@ -25,12 +25,14 @@
 #include <string>
 #include <vector>
 
+#include "LTDSolver.h"
 #include "Link.h"
 #include "Network.h"
 #include "Node.h"
 #include "Pipe.h"
 #include "Project.h"
 #include "QualModel.h"
+#include "QualitySimulator.h"
 #include "Tank.h"
 
 namespace {
@@ -129,6 +131,21 @@ RunResult run(Project& project) {
     return result;
 }
 
+// Merge decisions the run took within rounding of the tolerance, where an engine that keeps
+// qualities another way may decide otherwise; -1 from an engine that does not count them.
+template <class S>
+auto mergesAtTolerance(const S* solver, int) -> decltype(solver->mergesAtTolerance) {
+    return solver->mergesAtTolerance;
+}
+template <class S> long mergesAtTolerance(const S*, long) { return -1; }
+
+template <class P>
+auto mergesAtTolerance(const P& project, int) -> decltype(project.qualitySimulator(), 0L) {
+    const auto* solver = dynamic_cast<const LTDSolver*>(project.qualitySimulator()->qualSolver);
+    return solver ? mergesAtTolerance(solver, 0) : -1;
+}
+template <class P> long mergesAtTolerance(const P&, long) { return -1; }
+
 int dump(const char* file, const std::string& path, const std::string& model, int hours,
          int qualStep) {
     Project project;
@@ -152,7 +169,8 @@ int dump(const char* file, const std::string& path, const std::string& model, in
     const double balance[5] = {b.initialMass, b.massIn, b.massOut, b.massReacted, b.finalMass};
     std::fwrite(balance, sizeof balance, 1, out);
     std::fclose(out);
-    std::printf("%s: %ld periods, %ld nodes, %ld links\n", file, counts[0], counts[1], counts[2]);
+    std::printf("%s: %ld periods, %ld nodes, %ld links, %ld merge decisions at the tolerance\n",
+                file, counts[0], counts[1], counts[2], mergesAtTolerance(project, 0));
     return 0;
 }
 

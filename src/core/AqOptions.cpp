@@ -69,6 +69,13 @@ int unitCodeCount(AqOptions::IndexOption o) {
     }
 }
 
+// The unit options of `network` changed from `before`: the factors follow, and the curves are
+// rescaled, unless that would give a curve two scales.
+void changeUnits(::Network* network, const ::Network::UnitChoice& before) {
+    std::string refusal;
+    if (!network->changeUnits(before, &refusal)) throw std::invalid_argument(refusal);
+}
+
 } // namespace
 
 ::Network* AqOptions::engine() const {
@@ -113,8 +120,9 @@ int AqOptions::set(IndexOption option, const std::string& text, const AqNetwork*
     const Options::IndexOption code = engineCode(option);
     ::Network* net = engine();
     ::Network* resolver = names ? names->network() : nullptr;
+    const ::Network::UnitChoice before = net->unitChoice();
     const int result = net->options.setIndexOptionByText(code, text, resolver);
-    if (result == 0 && isUnitOption(option)) unitsChanged();
+    if (result == 0 && isUnitOption(option)) changeUnits(net, before);
     return result;
 }
 
@@ -127,8 +135,9 @@ void AqOptions::set(IndexOption option, int value) {
     if (code == Options::MAX_TRIALS && value <= 0)
         throw std::invalid_argument("maximum trials " + std::to_string(value) +
                                     " is not a positive count");
+    const ::Network::UnitChoice before = net->unitChoice();
     net->options.setIndexOption(code, value);
-    if (isUnitOption(option)) unitsChanged();
+    if (isUnitOption(option)) changeUnits(net, before);
 }
 
 void AqOptions::set(ValueOption option, double value) {
@@ -160,7 +169,5 @@ void AqOptions::setReportFieldOption(int kind, int field, int enabled, int preci
                                      double upper) {
     engine()->options.setReportFieldOption(kind, field, enabled, precision, lower, upper);
 }
-
-void AqOptions::unitsChanged() { engine()->changeUnits(); }
 
 } // namespace AqNetwork

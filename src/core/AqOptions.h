@@ -115,7 +115,10 @@ public:
     int query(TimeOption option) const;
 
     // The text setters answer with the engine's input error number (0 when accepted) and leave
-    // the option as it was when they refuse the text.
+    // the option as it was when they refuse the text. A unit option's change reaches every
+    // factor and label at once, so every value reads, writes and saves in the new units; one
+    // that a curve's uses would need to scale in two ways is undone and raises
+    // std::invalid_argument (Python ValueError) naming the curve and its uses.
     int set(StringOption option, const std::string& text);
     int set(IndexOption option, const std::string& text, const AqNetwork* names);
     void set(IndexOption option, int value);
@@ -129,9 +132,6 @@ public:
 
 private:
     ::Network* engine() const;
-    // A unit option changed: the factors and labels follow at once, so every value reads,
-    // writes and saves in the new units while the internal values stay as they are.
-    void unitsChanged();
 
     ::Network* network;
 };

@@ -10,23 +10,8 @@ namespace py = pybind11;
 using AqNetwork::AqControl;
 using AqNetwork::AqElement;
 
-void bindings::bindControl(py::module_& m) {
+void bindings::declareControl(py::module_& m) {
     py::class_<AqControl, AqElement, Borrowed<AqControl>> cls(m, "control", py::is_final());
-    cls.def_property_readonly(
-           "type",
-           [](const AqControl& control) {
-               return static_cast<AqControl::ControlType>(control.type());
-           },
-           "Return the control's type (see control_type enum)")
-        .def("to_string", &AqControl::toString, "Produce a string representation of the control")
-        .def_static("apply_pressure_controls", &AqControl::applyPressureControls,
-                    "Apply all pressure controls to the pipe network, return true if status of "
-                    "any link changes")
-        .def("set_properties", &AqControl::setProperties, "Set the properties of a control")
-        .def("time_to_active", &AqControl::timeToActive,
-             "Find the time until the control is next activated")
-        .def("apply", &AqControl::apply, "Check if the control's conditions are met");
-
     py::enum_<AqControl::ControlType>(cls, "control_type",
                                       "Different types of simple(single statement) controls that "
                                       "can be applied to network elements.")
@@ -46,4 +31,22 @@ void bindings::bindControl(py::module_& m) {
         .value("LOW_LEVEL", AqControl::LOW_LEVEL,
                "Act when tank or pressure drops below a setpoint")
         .value("HI_LEVEL", AqControl::HI_LEVEL, "Act when tank or pressure above a setpoint");
+}
+
+void bindings::bindControl(py::module_&) {
+    auto cls = declared<AqControl, AqElement, Borrowed<AqControl>>();
+    cls.def_property_readonly(
+           "type",
+           [](const AqControl& control) {
+               return static_cast<AqControl::ControlType>(control.type());
+           },
+           "Return the control's type (see control_type enum)")
+        .def("to_string", &AqControl::toString, "Produce a string representation of the control")
+        .def_static("apply_pressure_controls", &AqControl::applyPressureControls,
+                    "Apply all pressure controls to the pipe network, return true if status of "
+                    "any link changes")
+        .def("set_properties", &AqControl::setProperties, "Set the properties of a control")
+        .def("time_to_active", &AqControl::timeToActive,
+             "Find the time until the control is next activated")
+        .def("apply", &AqControl::apply, "Check if the control's conditions are met");
 }

@@ -8,8 +8,20 @@ namespace py = pybind11;
 using AqNetwork::AqCurve;
 using AqNetwork::AqElement;
 
-void bindings::bindCurve(py::module_& m) {
+void bindings::declareCurve(py::module_& m) {
     py::class_<AqCurve, AqElement, Borrowed<AqCurve>> cls(m, "curve");
+    py::enum_<AqCurve::CurveType>(
+        cls, "curve_type",
+        "Different types of physical relationships that a data curve can represent")
+        .value("PUMP", AqCurve::PUMP, "Pump head v. flow curve")
+        .value("EFFICIENCY", AqCurve::EFFICIENCY, "Pump efficiency v. flow curve")
+        .value("VOLUME", AqCurve::VOLUME, "Tank volume v. depth curve")
+        .value("HEADLOSS", AqCurve::HEADLOSS, "Valve head loss v. flow curve")
+        .value("UNKNOWN", AqCurve::UNKNOWN, "Unknown curve");
+}
+
+void bindings::bindCurve(py::module_&) {
+    auto cls = declared<AqCurve, AqElement, Borrowed<AqCurve>>();
     cls.def_property("type", &AqCurve::type, &AqCurve::setType,
                      "Return the curve's type (see curve_type enum)")
         .def("add_data", &AqCurve::addData, "Add (x, y) pair into curve")
@@ -22,13 +34,4 @@ void bindings::bindCurve(py::module_& m) {
         .def("find_segment", &AqCurve::findSegment, "Calculate slope and intercept of specified x")
         .def("get_y_of_x", &AqCurve::getYofX, "Return y of x")
         .def("get_x_of_y", &AqCurve::getXofY, "Return x of y");
-
-    py::enum_<AqCurve::CurveType>(
-        cls, "curve_type",
-        "Different types of physical relationships that a data curve can represent")
-        .value("PUMP", AqCurve::PUMP, "Pump head v. flow curve")
-        .value("EFFICIENCY", AqCurve::EFFICIENCY, "Pump efficiency v. flow curve")
-        .value("VOLUME", AqCurve::VOLUME, "Tank volume v. depth curve")
-        .value("HEADLOSS", AqCurve::HEADLOSS, "Valve head loss v. flow curve")
-        .value("UNKNOWN", AqCurve::UNKNOWN, "Unknown curve");
 }

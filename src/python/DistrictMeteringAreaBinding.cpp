@@ -32,12 +32,20 @@ template <typename Result> Result warnAbout(const std::vector<std::string>& refu
 
 } // namespace
 
-void bindings::bindDistrictMeteringAreaVector(py::module_& m) {
-    bindVector<AqDistrictMeteringArea*>(m, "distric_metering_area_vector");
+void bindings::declareDistrictMeteringAreaVector(py::module_& m) {
+    declareVector<AqDistrictMeteringArea*>(m, "distric_metering_area_vector");
 }
 
-void bindings::bindDistrictMeteringArea(py::module_& m) {
-    py::class_<Dma, AqRegion, Borrowed<Dma>> cls(m, "district_metering_area");
+void bindings::bindDistrictMeteringAreaVector(py::module_&) {
+    bindVector<AqDistrictMeteringArea*>();
+}
+
+void bindings::declareDistrictMeteringArea(py::module_& m) {
+    py::class_<Dma, AqRegion, Borrowed<Dma>>(m, "district_metering_area");
+}
+
+void bindings::bindDistrictMeteringArea(py::module_&) {
+    auto cls = declared<Dma, AqRegion, Borrowed<Dma>>();
     cls.def_property_readonly("type", &Dma::type, "District Metering Area type")
         .def_property_readonly("level", &Dma::level, "Current DMA level, start from 1th")
         .def_property("parent",

@@ -1,5 +1,25 @@
 #include "ElementBindings.h"
 
+void bindings::declareElementClasses(pybind11::module_& m) {
+    declareElement(m);
+    declareNode(m);
+    declareLink(m);
+    declarePattern(m);
+    declareCurve(m);
+    declareControl(m);
+    declareJunction(m);
+    declareReservoir(m);
+    declareTank(m);
+    declarePipe(m);
+    declarePump(m);
+    declareValve(m);
+    declareFixedPattern(m);
+    declareVariablePattern(m);
+    declareDemand(m);
+    declareEmitter(m);
+    declarePumpCurve(m);
+}
+
 void bindings::bindElementClasses(pybind11::module_& m) {
     bindElement(m);
     bindNode(m);

@@ -7,8 +7,12 @@
 namespace py = pybind11;
 using AqNetwork::AqEmitter;
 
-void bindings::bindEmitter(py::module_& m) {
-    py::class_<AqEmitter, Borrowed<AqEmitter>>(m, "emitter")
+void bindings::declareEmitter(py::module_& m) {
+    py::class_<AqEmitter, Borrowed<AqEmitter>>(m, "emitter");
+}
+
+void bindings::bindEmitter(py::module_&) {
+    declared<AqEmitter, Borrowed<AqEmitter>>()
         .def_property("flow_coefficient", &AqEmitter::flowCoefficient,
                       &AqEmitter::setFlowCoefficient,
                       "Flow coefficient, flow = flowCoeff*(head^exponent)")

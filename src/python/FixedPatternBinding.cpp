@@ -7,8 +7,12 @@ namespace py = pybind11;
 using AqNetwork::AqFixedPattern;
 using AqNetwork::AqPattern;
 
-void bindings::bindFixedPattern(py::module_& m) {
-    py::class_<AqFixedPattern, AqPattern, Borrowed<AqFixedPattern>>(m, "fixed_pattern")
+void bindings::declareFixedPattern(py::module_& m) {
+    py::class_<AqFixedPattern, AqPattern, Borrowed<AqFixedPattern>>(m, "fixed_pattern");
+}
+
+void bindings::bindFixedPattern(py::module_&) {
+    declared<AqFixedPattern, AqPattern, Borrowed<AqFixedPattern>>()
         .def_property_readonly("type", &AqFixedPattern::type, "Fixed pattern type")
         .def("next_time", &AqPattern::nextTime,
              "Finds the time (sec) until the next change in a FixedPattern")

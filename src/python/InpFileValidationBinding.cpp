@@ -45,10 +45,12 @@ AqStringVector validateInpFile(const py::object& path) {
 
 namespace bindings {
 
+void declareInpFileValidation(py::module_& m) { py::class_<AqStringVector>(m, "string_vector"); }
+
 void bindInpFileValidation(py::module_& m) {
     m.def("validate_inp_file", &validateInpFile);
 
-    py::class_<AqStringVector> cls(m, "string_vector");
+    auto cls = declared<AqStringVector>();
     cls.def(py::init<>())
         .def("push_back",
              [](AqStringVector& list, const EngineText& text) { list.pushBack(text.bytes); })

@@ -16,8 +16,10 @@ using DemandList = AqNetwork::AqVector<AqDemand*>;
 
 namespace {
 
-void bindDemandList(py::module_& m) {
-    py::class_<DemandList>(m, "demand_list")
+void declareDemandList(py::module_& m) { py::class_<DemandList>(m, "demand_list"); }
+
+void bindDemandList(py::module_&) {
+    bindings::declared<DemandList>()
         .def(py::init<>())
         // A pushed demand stays alive with the list, and so does its junction.
         .def("push_back", &DemandList::pushBack, py::keep_alive<1, 2>())
@@ -31,9 +33,14 @@ void bindDemandList(py::module_& m) {
 
 } // namespace
 
+void bindings::declareJunction(py::module_& m) {
+    py::class_<AqJunction, AqNode, Borrowed<AqJunction>>(m, "junction");
+    declareDemandList(m);
+}
+
 void bindings::bindJunction(py::module_& m) {
     constexpr auto byReference = py::return_value_policy::reference_internal;
-    py::class_<AqJunction, AqNode, Borrowed<AqJunction>> cls(m, "junction");
+    auto cls = declared<AqJunction, AqNode, Borrowed<AqJunction>>();
     cls.def_property_readonly("type", &AqJunction::type, "Junction type")
         .def("add_demand", &AqJunction::addDemand,
              "Appends a new demand to a junction node demands list")

@@ -20,9 +20,22 @@ void setEnd(AqLink& link, AqNode* node, void (AqLink::*set)(AqNode*), const char
 
 } // namespace
 
-void bindings::bindLink(py::module_& m) {
-    constexpr auto byReference = py::return_value_policy::reference_internal;
+void bindings::declareLink(py::module_& m) {
     py::class_<AqLink, AqElement, Borrowed<AqLink>> cls(m, "link");
+    py::enum_<AqLink::LinkType>(cls, "link_type", "Different types of link")
+        .value("PIPE", AqLink::PIPE, "Pipe")
+        .value("PUMP", AqLink::PUMP, "Pump")
+        .value("VALVE", AqLink::VALVE, "Valve");
+    py::enum_<AqLink::LinkStatus>(cls, "link_status", "Different status of link")
+        .value("LINK_CLOSED", AqLink::LINK_CLOSED, "Link is closed")
+        .value("LINK_OPEN", AqLink::LINK_OPEN, "Link is open")
+        .value("VALVE_ACTIVE", AqLink::VALVE_ACTIVE, "Valve is active, only if the link is valve")
+        .value("TEMP_CLOSED", AqLink::TEMP_CLOSED, "Link is closed temporarily");
+}
+
+void bindings::bindLink(py::module_&) {
+    constexpr auto byReference = py::return_value_policy::reference_internal;
+    auto cls = declared<AqLink, AqElement, Borrowed<AqLink>>();
     cls.def_property_readonly("type", &AqLink::type, "Return the link's type (see link_type enum)")
         .def_property(
             "report_flag", &AqLink::reportFlag,
@@ -48,14 +61,4 @@ void bindings::bindLink(py::module_& m) {
         .def_property_readonly("leakage", &AqLink::leakage, "Leakage rate")
         .def_property_readonly("headLoss", &AqLink::headLoss, "Head loss")
         .def_property_readonly("quality", &AqLink::quality, "Average quality concentration");
-
-    py::enum_<AqLink::LinkType>(cls, "link_type", "Different types of link")
-        .value("PIPE", AqLink::PIPE, "Pipe")
-        .value("PUMP", AqLink::PUMP, "Pump")
-        .value("VALVE", AqLink::VALVE, "Valve");
-    py::enum_<AqLink::LinkStatus>(cls, "link_status", "Different status of link")
-        .value("LINK_CLOSED", AqLink::LINK_CLOSED, "Link is closed")
-        .value("LINK_OPEN", AqLink::LINK_OPEN, "Link is open")
-        .value("VALVE_ACTIVE", AqLink::VALVE_ACTIVE, "Valve is active, only if the link is valve")
-        .value("TEMP_CLOSED", AqLink::TEMP_CLOSED, "Link is closed temporarily");
 }

@@ -14,8 +14,23 @@ PYBIND11_MODULE(dadoruvudar, m) {
     m.doc() = "AqNetwork Python API";
     m.def("WhoAmI", []() { return std::string("AqNetwork Python API"); });
 
-    // Base classes before derived ones; a class named in a signature is best registered before
-    // the function that names it, but pybind11 resolves every type at call time either way.
+    // Every class object first, base classes before derived ones, so that each signature names
+    // the Python classes of what it takes and gives; then the members, in the same order.
+    bindings::declareProject(m);
+    bindings::declareProjectProxy(m);
+    bindings::declareNetwork(m);
+    bindings::declareOptions(m);
+    bindings::declareUnits(m);
+    bindings::declareSnapshot(m);
+    bindings::declareElementClasses(m);
+    bindings::declareResults(m);
+    bindings::declareRegionClasses(m);
+    bindings::declareTreeNode(m);
+    bindings::declareChain(m);
+    bindings::declareTreeNodeVector(m);
+    bindings::declareChainVectors(m);
+    bindings::declareInpFileValidation(m);
+
     bindings::bindProject(m);
     bindings::bindProjectProxy(m);
     bindings::bindNetwork(m);

@@ -315,20 +315,31 @@ void bindOptionsAndResults(py::class_<Net, std::shared_ptr<Net>>& cls) {
 
 } // namespace
 
-void bindings::bindNetwork(py::module_& m) {
+void bindings::declareNetwork(py::module_& m) {
+    py::class_<Net, std::shared_ptr<Net>>(m, "network");
+    declareVector<int32_t>(m, "int_vector");
+    declareVector<AqNode*>(m, "node_vector");
+    declareVector<AqLink*>(m, "link_vector");
+    declareVector<AqPattern*>(m, "pattern_vector");
+    declareVector<AqCurve*>(m, "curve_vector");
+    declareVector<AqControl*>(m, "control_vector");
+    declareVector<AqRegion*>(m, "region_vector");
+}
+
+void bindings::bindNetwork(py::module_&) {
     // Python obtains the network only from its project; it has no constructor.
-    py::class_<Net, std::shared_ptr<Net>> cls(m, "network");
+    auto cls = declared<Net, std::shared_ptr<Net>>();
     bindAdding(cls);
     bindDeleting(cls);
     bindCounting(cls);
     bindLookups(cls);
     bindOptionsAndResults(cls);
 
-    bindVector<int32_t>(m, "int_vector");
-    bindVector<AqNode*>(m, "node_vector");
-    bindVector<AqLink*>(m, "link_vector");
-    bindVector<AqPattern*>(m, "pattern_vector");
-    bindVector<AqCurve*>(m, "curve_vector");
-    bindVector<AqControl*>(m, "control_vector");
-    bindVector<AqRegion*>(m, "region_vector");
+    bindVector<int32_t>();
+    bindVector<AqNode*>();
+    bindVector<AqLink*>();
+    bindVector<AqPattern*>();
+    bindVector<AqCurve*>();
+    bindVector<AqControl*>();
+    bindVector<AqRegion*>();
 }

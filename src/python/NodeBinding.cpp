@@ -12,8 +12,16 @@ using AqNetwork::AqLink;
 using AqNetwork::AqNode;
 using bindings::Flag;
 
-void bindings::bindNode(py::module_& m) {
+void bindings::declareNode(py::module_& m) {
     py::class_<AqNode, AqElement, Borrowed<AqNode>> cls(m, "node");
+    py::enum_<AqNode::NodeType>(cls, "node_type", "Different types of node")
+        .value("JUNCTION", AqNode::JUNCTION, "Junction")
+        .value("TANK", AqNode::TANK, "Tank")
+        .value("RESERVOIR", AqNode::RESERVOIR, "Reservoir");
+}
+
+void bindings::bindNode(py::module_&) {
+    auto cls = declared<AqNode, AqElement, Borrowed<AqNode>>();
     cls.def_property_readonly("type", &AqNode::type, "Return the node's type (see node_type enum)")
         .def_property(
             "report_flag", &AqNode::reportFlag,
@@ -43,9 +51,4 @@ void bindings::bindNode(py::module_& m) {
                                    },
                                    py::keep_alive<0, 1>()),
                                "Get links connected to this node");
-
-    py::enum_<AqNode::NodeType>(cls, "node_type", "Different types of node")
-        .value("JUNCTION", AqNode::JUNCTION, "Junction")
-        .value("TANK", AqNode::TANK, "Tank")
-        .value("RESERVOIR", AqNode::RESERVOIR, "Reservoir");
 }

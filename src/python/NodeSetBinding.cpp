@@ -8,8 +8,10 @@
 namespace py = pybind11;
 using AqNetwork::AqNodeSet;
 
-void bindings::bindNodeSet(py::module_& m) {
-    py::class_<AqNodeSet>(m, "nodes")
+void bindings::declareNodeSet(py::module_& m) { py::class_<AqNodeSet>(m, "nodes"); }
+
+void bindings::bindNodeSet(py::module_&) {
+    declared<AqNodeSet>()
         .def(py::init<>())
         // An inserted node stays alive with the set, and so does the network that owns it.
         .def("insert", &AqNodeSet::insert, py::keep_alive<1, 2>())

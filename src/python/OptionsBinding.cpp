@@ -167,11 +167,15 @@ void bindOptionSelectors(py::class_<AqOptions>& cls) {
 
 } // namespace
 
-void bindings::bindOptions(py::module_& m) {
-    // Python reaches the options only through network.options, which keeps the network alive.
+void bindings::declareOptions(py::module_& m) {
     py::class_<AqOptions> cls(m, "options");
     bindSmallEnumerations(cls);
     bindOptionSelectors(cls);
+}
+
+void bindings::bindOptions(py::module_&) {
+    // Python reaches the options only through network.options, which keeps the network alive.
+    auto cls = declared<AqOptions>();
 
     using StringOption = AqOptions::StringOption;
     using IndexOption = AqOptions::IndexOption;

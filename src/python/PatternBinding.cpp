@@ -7,8 +7,15 @@ namespace py = pybind11;
 using AqNetwork::AqElement;
 using AqNetwork::AqPattern;
 
-void bindings::bindPattern(py::module_& m) {
+void bindings::declarePattern(py::module_& m) {
     py::class_<AqPattern, AqElement, Borrowed<AqPattern>> cls(m, "pattern");
+    py::enum_<AqPattern::PatternType>(cls, "pattern_type")
+        .value("FIXED", AqPattern::FIXED, "Fixed pattern")
+        .value("VARIABLE", AqPattern::VARIABLE, "Variable pattern");
+}
+
+void bindings::bindPattern(py::module_&) {
+    auto cls = declared<AqPattern, AqElement, Borrowed<AqPattern>>();
     cls.def_property_readonly("type", &AqPattern::type,
                               "Returns the pattern's type (see pattern_type enum)")
         .def("add_factor", &AqPattern::addFactor, "Append a new factor")
@@ -19,8 +26,4 @@ void bindings::bindPattern(py::module_& m) {
         .def("current_factor", &AqPattern::currentFactor, "Get current factor, driven by advance()")
         .def("next_time", &AqPattern::nextTime, "Get next time point")
         .def("advance", &AqPattern::advance, "Advance to next time point and factor");
-
-    py::enum_<AqPattern::PatternType>(cls, "pattern_type")
-        .value("FIXED", AqPattern::FIXED, "Fixed pattern")
-        .value("VARIABLE", AqPattern::VARIABLE, "Variable pattern");
 }

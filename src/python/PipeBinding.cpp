@@ -7,8 +7,12 @@ namespace py = pybind11;
 using AqNetwork::AqLink;
 using AqNetwork::AqPipe;
 
-void bindings::bindPipe(py::module_& m) {
-    py::class_<AqPipe, AqLink, Borrowed<AqPipe>>(m, "pipe")
+void bindings::declarePipe(py::module_& m) {
+    py::class_<AqPipe, AqLink, Borrowed<AqPipe>>(m, "pipe");
+}
+
+void bindings::bindPipe(py::module_&) {
+    declared<AqPipe, AqLink, Borrowed<AqPipe>>()
         .def_property_readonly("type", &AqPipe::type, "Pipe type")
         .def_property("length", &AqPipe::length, &AqPipe::setLength, "Length")
         .def_property("roughness", &AqPipe::roughness, &AqPipe::setRoughness,

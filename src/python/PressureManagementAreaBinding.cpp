@@ -8,9 +8,13 @@ namespace py = pybind11;
 using AqNetwork::AqPressureManagementArea;
 using AqNetwork::AqRegion;
 
-void bindings::bindPressureManagementArea(py::module_& m) {
+void bindings::declarePressureManagementArea(py::module_& m) {
     py::class_<AqPressureManagementArea, AqRegion, Borrowed<AqPressureManagementArea>>(
-        m, "pressure_management_area")
+        m, "pressure_management_area");
+}
+
+void bindings::bindPressureManagementArea(py::module_&) {
+    declared<AqPressureManagementArea, AqRegion, Borrowed<AqPressureManagementArea>>()
         .def_property_readonly("type", &AqPressureManagementArea::type,
                                "Pressure Management Area type");
 }

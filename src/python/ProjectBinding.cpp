@@ -13,8 +13,10 @@
 namespace py = pybind11;
 using AqNetwork::AqProject;
 
-void bindings::bindProject(py::module_& m) {
-    py::class_<AqProject> cls(m, "project");
+void bindings::declareProject(py::module_& m) { py::class_<AqProject>(m, "project"); }
+
+void bindings::bindProject(py::module_&) {
+    auto cls = declared<AqProject>();
     cls.def(py::init([] {
            auto project = std::make_unique<AqProject>();
            project->setUnbalancedHandler(warnUnbalanced);

@@ -12,8 +12,12 @@
 namespace py = pybind11;
 using AqNetwork::AqProjectProxy;
 
-void bindings::bindProjectProxy(py::module_& m) {
-    py::class_<AqProjectProxy> cls(m, "project_proxy");
+void bindings::declareProjectProxy(py::module_& m) {
+    py::class_<AqProjectProxy>(m, "project_proxy");
+}
+
+void bindings::bindProjectProxy(py::module_&) {
+    auto cls = declared<AqProjectProxy>();
     // The proxy's runs warn of unbalanced times as a project's do, whoever made the project.
     cls.def(py::init([] {
            auto proxy = std::make_unique<AqProjectProxy>();

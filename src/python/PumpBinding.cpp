@@ -12,9 +12,13 @@ using AqNetwork::AqLink;
 using AqNetwork::AqPump;
 using AqNetwork::AqPumpCurve;
 
-void bindings::bindPump(py::module_& m) {
+void bindings::declarePump(py::module_& m) {
+    py::class_<AqPump, AqLink, Borrowed<AqPump>>(m, "pump");
+}
+
+void bindings::bindPump(py::module_&) {
     constexpr auto byReference = py::return_value_policy::reference_internal;
-    py::class_<AqPump, AqLink, Borrowed<AqPump>>(m, "pump")
+    declared<AqPump, AqLink, Borrowed<AqPump>>()
         .def_property_readonly("type", &AqPump::type, "Pump type")
         .def("add_pump_curve", &AqPump::addPumpCurve, "Replace by a new pump curve")
         .def_property(

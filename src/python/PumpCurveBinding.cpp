@@ -8,8 +8,17 @@
 namespace py = pybind11;
 using AqNetwork::AqPumpCurve;
 
-void bindings::bindPumpCurve(py::module_& m) {
+void bindings::declarePumpCurve(py::module_& m) {
     py::class_<AqPumpCurve, Borrowed<AqPumpCurve>> cls(m, "pump_curve");
+    py::enum_<AqPumpCurve::PumpCurveType>(cls, "pump_curve_type", "Different types of pump curve")
+        .value("NO_CURVE", AqPumpCurve::NO_CURVE, "No curve assigned")
+        .value("CONST_HP", AqPumpCurve::CONST_HP, "Constant horsepower curve")
+        .value("POWER_FUNC", AqPumpCurve::POWER_FUNC, "Power function curve")
+        .value("CUSTOM", AqPumpCurve::CUSTOM, "User-defined custom curve");
+}
+
+void bindings::bindPumpCurve(py::module_&) {
+    auto cls = declared<AqPumpCurve, Borrowed<AqPumpCurve>>();
     cls.def_property_readonly(
            "type",
            [](const AqPumpCurve& curve) {
@@ -24,10 +33,4 @@ void bindings::bindPumpCurve(py::module_& m) {
         .def_property_readonly("init_flow", &AqPumpCurve::initFlow, "Initial flow")
         .def_property_readonly("max_flow", &AqPumpCurve::maxFlow, "Maximum flow")
         .def_property_readonly("max_head", &AqPumpCurve::maxHead, "Maximum head");
-
-    py::enum_<AqPumpCurve::PumpCurveType>(cls, "pump_curve_type", "Different types of pump curve")
-        .value("NO_CURVE", AqPumpCurve::NO_CURVE, "No curve assigned")
-        .value("CONST_HP", AqPumpCurve::CONST_HP, "Constant horsepower curve")
-        .value("POWER_FUNC", AqPumpCurve::POWER_FUNC, "Power function curve")
-        .value("CUSTOM", AqPumpCurve::CUSTOM, "User-defined custom curve");
 }

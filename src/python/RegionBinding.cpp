@@ -15,8 +15,19 @@ using AqNetwork::AqElement;
 using AqNetwork::AqNodeSet;
 using AqNetwork::AqRegion;
 
-void bindings::bindRegion(py::module_& m) {
+void bindings::declareRegion(py::module_& m) {
     py::class_<AqRegion, AqElement, Borrowed<AqRegion>> cls(m, "region");
+    py::enum_<AqRegion::RegionType>(cls, "region_type", "Different types of region")
+        .value("WATER_DISTRIBUTION", AqRegion::WATER_DISTRIBUTION, "Water Distribution Area, WDA)")
+        .value("DISTRICT_METERING", AqRegion::DISTRICT_METERING, "District Metering Area, DMA")
+        .value("PRESSURE_MANAGEMENT", AqRegion::PRESSURE_MANAGEMENT,
+               "Pressure Management Area, PMA")
+        .value("SERVICE", AqRegion::SERVICE, "Service Area, SA")
+        .value("VIRTUAL", AqRegion::VIRTUAL, "Virtual District, VD");
+}
+
+void bindings::bindRegion(py::module_&) {
+    auto cls = declared<AqRegion, AqElement, Borrowed<AqRegion>>();
     cls.def_property_readonly("type", &AqRegion::type,
                               "Return the region's type (see region_type name)")
         .def("has", &AqRegion::has, "Check whether the region contains the node in its data")
@@ -74,12 +85,4 @@ void bindings::bindRegion(py::module_& m) {
         .def_property("estimated_leakage", &AqRegion::estimatedLeakage,
                       &AqRegion::setEstimatedLeakage,
                       "Estimated leakage, help data store in Region");
-
-    py::enum_<AqRegion::RegionType>(cls, "region_type", "Different types of region")
-        .value("WATER_DISTRIBUTION", AqRegion::WATER_DISTRIBUTION, "Water Distribution Area, WDA)")
-        .value("DISTRICT_METERING", AqRegion::DISTRICT_METERING, "District Metering Area, DMA")
-        .value("PRESSURE_MANAGEMENT", AqRegion::PRESSURE_MANAGEMENT,
-               "Pressure Management Area, PMA")
-        .value("SERVICE", AqRegion::SERVICE, "Service Area, SA")
-        .value("VIRTUAL", AqRegion::VIRTUAL, "Virtual District, VD");
 }

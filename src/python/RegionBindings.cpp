@@ -1,5 +1,22 @@
 #include "RegionBindings.h"
 
+void bindings::declareRegionClasses(pybind11::module_& m) {
+    declareRegion(m);
+    declarePoint(m);
+    declareBound(m);
+    declareNodeSet(m);
+    declareWaterDistributionArea(m);
+    declareCSROptions(m);
+    declarePartitionOptions(m);
+    declareDistrictMeteringAreaVector(m);
+    declareDistrictMeteringArea(m);
+    declarePressureManagementArea(m);
+    declareVirtualDistrict(m);
+    declareVirtualDistrictVector(m);
+    declareServiceArea(m);
+    declareServiceAreaVector(m);
+}
+
 void bindings::bindRegionClasses(pybind11::module_& m) {
     bindRegion(m);
     bindPoint(m);

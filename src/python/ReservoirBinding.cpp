@@ -8,8 +8,12 @@ namespace py = pybind11;
 using AqNetwork::AqNode;
 using AqNetwork::AqReservoir;
 
-void bindings::bindReservoir(py::module_& m) {
-    py::class_<AqReservoir, AqNode, Borrowed<AqReservoir>>(m, "reservoir")
+void bindings::declareReservoir(py::module_& m) {
+    py::class_<AqReservoir, AqNode, Borrowed<AqReservoir>>(m, "reservoir");
+}
+
+void bindings::bindReservoir(py::module_&) {
+    declared<AqReservoir, AqNode, Borrowed<AqReservoir>>()
         .def_property_readonly("type", &AqReservoir::type, "Reservoir type")
         .def_property("head_pattern", &AqReservoir::headPattern, &AqReservoir::setHeadPattern,
                       py::return_value_policy::reference_internal,

@@ -12,8 +12,15 @@ using AqNetwork::AqLinkEPSResult;
 using AqNetwork::AqNodeEPSResult;
 using AqNetwork::AqPumpEnergyEPSResult;
 
-void bindings::bindResults(py::module_& m) {
-    py::class_<AqNodeEPSResult, std::shared_ptr<AqNodeEPSResult>>(m, "node_result")
+void bindings::declareResults(py::module_& m) {
+    py::class_<AqNodeEPSResult, std::shared_ptr<AqNodeEPSResult>>(m, "node_result");
+    py::class_<AqLinkEPSResult, std::shared_ptr<AqLinkEPSResult>>(m, "link_result");
+    py::class_<AqPumpEnergyEPSResult, std::shared_ptr<AqPumpEnergyEPSResult>>(m,
+                                                                              "pump_energy_result");
+}
+
+void bindings::bindResults(py::module_&) {
+    declared<AqNodeEPSResult, std::shared_ptr<AqNodeEPSResult>>()
         .def_property_readonly("index", &AqNodeEPSResult::index, "Node index, unique key")
         .def_property_readonly("head", &AqNodeEPSResult::head, "Hydraulic head")
         .def_property_readonly("pressure", &AqNodeEPSResult::pressure,
@@ -26,7 +33,7 @@ void bindings::bindResults(py::module_& m) {
                                "Total out flow = demand + emitter + leakage flow")
         .def_property_readonly("quality", &AqNodeEPSResult::quality, "Water quality concentration");
 
-    py::class_<AqLinkEPSResult, std::shared_ptr<AqLinkEPSResult>>(m, "link_result")
+    declared<AqLinkEPSResult, std::shared_ptr<AqLinkEPSResult>>()
         .def_property_readonly("index", &AqLinkEPSResult::index, "Link index, unique key")
         .def_property_readonly("flow", &AqLinkEPSResult::flow, "Flow rate, per time point")
         .def_property_readonly("leakage", &AqLinkEPSResult::leakage, "Leakage rate, per time point")
@@ -38,8 +45,7 @@ void bindings::bindResults(py::module_& m) {
         .def_property_readonly("quality", &AqLinkEPSResult::quality,
                                "Average quality concentration, per time point");
 
-    py::class_<AqPumpEnergyEPSResult, std::shared_ptr<AqPumpEnergyEPSResult>>(m,
-                                                                              "pump_energy_result")
+    declared<AqPumpEnergyEPSResult, std::shared_ptr<AqPumpEnergyEPSResult>>()
         .def_property_readonly("index", &AqPumpEnergyEPSResult::index, "Pump index, unique key")
         .def_property_readonly("online_percent", &AqPumpEnergyEPSResult::onlinePercent)
         .def_property_readonly("efficiency", &AqPumpEnergyEPSResult::efficiency,

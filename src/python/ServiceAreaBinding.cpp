@@ -11,8 +11,12 @@ namespace py = pybind11;
 using AqNetwork::AqRegion;
 using AqNetwork::AqServiceArea;
 
-void bindings::bindServiceArea(py::module_& m) {
-    py::class_<AqServiceArea, AqRegion, Borrowed<AqServiceArea>>(m, "service_area")
+void bindings::declareServiceArea(py::module_& m) {
+    py::class_<AqServiceArea, AqRegion, Borrowed<AqServiceArea>>(m, "service_area");
+}
+
+void bindings::bindServiceArea(py::module_&) {
+    declared<AqServiceArea, AqRegion, Borrowed<AqServiceArea>>()
         .def_property_readonly("type", &AqServiceArea::type, "Service Area type")
         .def_property_readonly(
             "source",
@@ -22,6 +26,8 @@ void bindings::bindServiceArea(py::module_& m) {
                     "Generate SA from network by source node(demand < 0)");
 }
 
-void bindings::bindServiceAreaVector(py::module_& m) {
-    bindVector<AqServiceArea*>(m, "service_area_vector");
+void bindings::declareServiceAreaVector(py::module_& m) {
+    declareVector<AqServiceArea*>(m, "service_area_vector");
 }
+
+void bindings::bindServiceAreaVector(py::module_&) { bindVector<AqServiceArea*>(); }

@@ -8,8 +8,19 @@ namespace py = pybind11;
 using AqNetwork::AqNode;
 using AqNetwork::AqTank;
 
-void bindings::bindTank(py::module_& m) {
+void bindings::declareTank(py::module_& m) {
     py::class_<AqTank, AqNode, Borrowed<AqTank>> cls(m, "tank");
+    py::enum_<AqTank::MixingModel>(
+        cls, "mixing_model_type", "The model used to compute mixing behavior within a storage tank")
+        .value("MIX1", AqTank::MIX1, "Completely mixed model")
+        .value("MIX2", AqTank::MIX2, "Two compartment model")
+        .value("FIFO", AqTank::FIFO, "First in, first out model")
+        .value("LIFO", AqTank::LIFO, "Last in, first out model")
+        .export_values();
+}
+
+void bindings::bindTank(py::module_&) {
+    auto cls = declared<AqTank, AqNode, Borrowed<AqTank>>();
     cls.def_property_readonly("type", &AqTank::type, "Tank type")
         .def_property("init_head", &AqTank::initHead, &AqTank::setInitHead,
                       "Initial water elevation")
@@ -33,12 +44,4 @@ void bindings::bindTank(py::module_& m) {
         .def_property_readonly("past_volume", &AqTank::pastVolume, "Volume in previous time period")
         .def_property_readonly("past_outflow", &AqTank::pastOutflow,
                                "Outflow in previous time period");
-
-    py::enum_<AqTank::MixingModel>(
-        cls, "mixing_model_type", "The model used to compute mixing behavior within a storage tank")
-        .value("MIX1", AqTank::MIX1, "Completely mixed model")
-        .value("MIX2", AqTank::MIX2, "Two compartment model")
-        .value("FIFO", AqTank::FIFO, "First in, first out model")
-        .value("LIFO", AqTank::LIFO, "Last in, first out model")
-        .export_values();
 }

@@ -13,8 +13,10 @@ using bindings::Flag;
 
 // Python gets tree nodes only from find_trees, parent and children: it cannot make one from an
 // address, so the class has no constructor.
-void bindings::bindTreeNode(py::module_& m) {
-    py::class_<AqTreeNode>(m, "tree_node")
+void bindings::declareTreeNode(py::module_& m) { py::class_<AqTreeNode>(m, "tree_node"); }
+
+void bindings::bindTreeNode(py::module_&) {
+    declared<AqTreeNode>()
         .def_property_readonly(
             "node",
             py::cpp_function(&AqTreeNode::node, py::return_value_policy::reference_internal),
@@ -26,6 +28,8 @@ void bindings::bindTreeNode(py::module_& m) {
             "Get children of current tree node");
 }
 
-void bindings::bindTreeNodeVector(py::module_& m) {
-    bindVector<AqTreeNode>(m, "tree_node_vector", PushBack::WITHOUT);
+void bindings::declareTreeNodeVector(py::module_& m) {
+    declareVector<AqTreeNode>(m, "tree_node_vector");
 }
+
+void bindings::bindTreeNodeVector(py::module_&) { bindVector<AqTreeNode>(PushBack::WITHOUT); }

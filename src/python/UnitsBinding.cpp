@@ -7,8 +7,7 @@
 namespace py = pybind11;
 using AqNetwork::AqUnits;
 
-void bindings::bindUnits(py::module_& m) {
-    // No operation hands a units object to Python; the class carries the quantity enumeration.
+void bindings::declareUnits(py::module_& m) {
     py::class_<AqUnits> cls(m, "units");
     py::enum_<AqUnits::Quantity>(cls, "quantity", "Supported quantities")
         .value("DIAMETER", AqUnits::DIAMETER, "Diameter")
@@ -21,6 +20,11 @@ void bindings::bindUnits(py::module_& m) {
         .value("HEADLOSS", AqUnits::HEADLOSS, "HeadLoss")
         .value("CONCEN", AqUnits::CONCEN, "Concentration")
         .export_values();
+}
+
+void bindings::bindUnits(py::module_&) {
+    // No operation hands a units object to Python; the class carries the quantity enumeration.
+    auto cls = declared<AqUnits>();
     cls.def("factor", &AqUnits::factor, "Get factor by quantity")
         .def("name", &AqUnits::name, "Get display name by quantity");
 }

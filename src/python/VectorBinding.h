@@ -36,14 +36,19 @@ pybind11::iterator iterateSnapshot(pybind11::handle owner, const Range& range) {
     return py::iter(entries);
 }
 
-// Binds AqVector<Entry> as the Python class `name`. Entry is a plain number, a wrapper pointer
-// (returned by reference, keeping the list alive), a shared pointer to a result object (which
-// Python then co-owns) or a small value such as a tree node handle (copied out). `append`, when
-// given, is what push_back does in place of a plain append.
+// Declares AqVector<Entry> as the Python class `name`; bindVector then defines its members.
+template <typename Entry> void declareVector(pybind11::handle scope, const char* name) {
+    pybind11::class_<AqNetwork::AqVector<Entry>>(scope, name);
+}
+
+// Defines the members of the Python class declared for AqVector<Entry>. Entry is a plain number,
+// a wrapper pointer (returned by reference, keeping the list alive), a shared pointer to a result
+// object (which Python then co-owns) or a small value such as a tree node handle (copied out).
+// `append`, when given, is what push_back does in place of a plain append.
 template <typename Entry>
-pybind11::class_<AqNetwork::AqVector<Entry>>
-bindVector(pybind11::handle scope, const char* name, PushBack pushBack = PushBack::WITH,
-           void (*append)(AqNetwork::AqVector<Entry>&, Entry) = nullptr) {
+pybind11::class_<AqNetwork::AqVector<Entry>> bindVector(PushBack pushBack = PushBack::WITH,
+                                                        void (*append)(AqNetwork::AqVector<Entry>&,
+                                                                       Entry) = nullptr) {
     namespace py = pybind11;
     using List = AqNetwork::AqVector<Entry>;
     constexpr bool isPointer = std::is_pointer<Entry>::value;
@@ -52,7 +57,7 @@ bindVector(pybind11::handle scope, const char* name, PushBack pushBack = PushBac
                                                    ? py::return_value_policy::reference_internal
                                                    : py::return_value_policy::automatic;
 
-    py::class_<List> cls(scope, name);
+    py::class_<List> cls = declared<List>();
     cls.def(py::init<>());
     if (pushBack == PushBack::WITH) {
         if constexpr (isPointer) {

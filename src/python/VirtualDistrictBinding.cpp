@@ -11,8 +11,12 @@ namespace py = pybind11;
 using AqNetwork::AqRegion;
 using AqNetwork::AqVirtualDistrict;
 
-void bindings::bindVirtualDistrict(py::module_& m) {
-    py::class_<AqVirtualDistrict, AqRegion, Borrowed<AqVirtualDistrict>>(m, "virtual_district")
+void bindings::declareVirtualDistrict(py::module_& m) {
+    py::class_<AqVirtualDistrict, AqRegion, Borrowed<AqVirtualDistrict>>(m, "virtual_district");
+}
+
+void bindings::bindVirtualDistrict(py::module_&) {
+    declared<AqVirtualDistrict, AqRegion, Borrowed<AqVirtualDistrict>>()
         .def_property_readonly("type", &AqVirtualDistrict::type, "Virtual District type")
         .def_property_readonly("center",
                                py::cpp_function(&AqVirtualDistrict::center,
@@ -22,6 +26,8 @@ void bindings::bindVirtualDistrict(py::module_& m) {
                     "Generate VD from network by center node");
 }
 
-void bindings::bindVirtualDistrictVector(py::module_& m) {
-    bindVector<AqVirtualDistrict*>(m, "virtual_district_vector");
+void bindings::declareVirtualDistrictVector(py::module_& m) {
+    declareVector<AqVirtualDistrict*>(m, "virtual_district_vector");
 }
+
+void bindings::bindVirtualDistrictVector(py::module_&) { bindVector<AqVirtualDistrict*>(); }

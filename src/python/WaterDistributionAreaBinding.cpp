@@ -8,9 +8,13 @@ namespace py = pybind11;
 using AqNetwork::AqRegion;
 using AqNetwork::AqWaterDistributionArea;
 
-void bindings::bindWaterDistributionArea(py::module_& m) {
+void bindings::declareWaterDistributionArea(py::module_& m) {
     py::class_<AqWaterDistributionArea, AqRegion, Borrowed<AqWaterDistributionArea>>(
-        m, "water_distribution_area")
+        m, "water_distribution_area");
+}
+
+void bindings::bindWaterDistributionArea(py::module_&) {
+    declared<AqWaterDistributionArea, AqRegion, Borrowed<AqWaterDistributionArea>>()
         .def_property_readonly("type", &AqWaterDistributionArea::type,
                                "Water Distribution Area type");
 }

@@ -394,13 +394,19 @@ def _lists():
     elements = d.element_vector()
     elements.push_back(n.node("J1"))
     lists["element_vector"] = elements
+    bound = d.bound()
+    bound.push_back(d.point(1.0, 2.0))
+    lists["bound"] = bound
+    for name in ("distric_metering_area_vector", "virtual_district_vector", "service_area_vector"):
+        lists[name] = getattr(d, name)()
     return p, lists
 
 
 LIST_NAMES = ["int_vector", "node_vector", "link_vector", "pattern_vector", "curve_vector",
               "control_vector", "region_vector", "node_results", "link_results",
               "pump_energy_results", "string_vector", "tree_node_vector", "chain_vector",
-              "element_vector"]
+              "element_vector", "bound", "distric_metering_area_vector", "virtual_district_vector",
+              "service_area_vector"]
 
 
 @pytest.mark.parametrize("name", LIST_NAMES)

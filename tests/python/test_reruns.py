@@ -87,6 +87,86 @@ Hydraulic Timestep 1:00
     assert after == pytest.approx(before, rel=1e-6)
 
 
+# A pump whose head curve the energy section also names as its efficiency curve (or, with
+# {effic} EC, a curve of its own).
+SHARED_CURVE = """
+[JUNCTIONS]
+J1  0  500
+[RESERVOIRS]
+R1  0
+R2  60
+[PIPES]
+P1  J1  R2  1000  12  100
+[PUMPS]
+PU1  R1  J1  HEAD C1
+[CURVES]
+C1  0     100
+C1  500   85
+C1  1000  50
+EC  0     40
+EC  500   85
+EC  1000  60
+[ENERGY]
+PUMP PU1 EFFIC {effic}
+[TIMES]
+Duration 2:00
+Hydraulic Timestep 1:00
+[OPTIONS]
+Units GPM
+"""
+
+
+def efficiency_and_heads(p):
+    assert p.run_simulation() == 0
+    s = p.snapshot()
+    heads = [r.head / p.network().ucf(U.LENGTH) for r in s.node_results(1)]
+    return s.pump_energy_results().at(0).efficiency, heads
+
+
+def test_a_unit_change_that_would_give_a_curve_two_scales_is_refused(write_inp):
+    p = d.project()
+    assert p.load(write_inp(SHARED_CURVE.format(effic="C1"))) == 0
+    n = p.network()
+    efficiency, heads = efficiency_and_heads(p)
+    curve = n.curve("C1")
+    points = [(curve.x(i), curve.y(i)) for i in range(3)]
+    message = ("curve C1 is both a head curve and an efficiency curve: give each use its own "
+               "curve before changing units")
+    for change in (lambda: n.options.set(O.FLOW_UNITS, int(O.LPS)),
+                   lambda: n.options.set(O.FLOW_UNITS, "LPS", None),
+                   lambda: n.options.set(O.FLOW_UNITS, int(O.CMH))):
+        with pytest.raises(ValueError, match="^" + message + "$"):
+            change()
+        assert n.options.get_flow_units() == int(O.GPM)
+        assert n.options.get_pressure_units() == int(O.PSI)
+        assert n.options.query(O.UNIT_SYSTEM) == int(O.unit_system.US)
+        assert n.get_units(U.FLOW) == "gal/min" and n.ucf(U.LENGTH) == 1.0
+        assert [(curve.x(i), curve.y(i)) for i in range(3)] == points
+    after, after_heads = efficiency_and_heads(p)
+    assert after == pytest.approx(efficiency, rel=1e-4)
+    assert after_heads == pytest.approx(heads, rel=1e-6)
+    # a change that leaves flows and lengths as they were scales both uses alike
+    n.options.set(O.PRESSURE_UNITS, int(O.KPA))
+    assert n.get_units(U.PRESSURE) == "kpa"
+    n.options.set(O.FLOW_UNITS, int(O.flow_units.MGD))
+    assert n.get_units(U.FLOW) == "mgal/d"
+
+
+def test_curves_of_one_use_each_still_follow_a_unit_change(write_inp):
+    p = d.project()
+    assert p.load(write_inp(SHARED_CURVE.format(effic="EC"))) == 0
+    n = p.network()
+    efficiency, heads = efficiency_and_heads(p)
+    n.options.set(O.FLOW_UNITS, int(O.LPS))
+    assert n.curve("C1").x(1) == pytest.approx(500 / 448.831 * 28.317)
+    assert n.curve("C1").y(1) == pytest.approx(85 * 0.3048)
+    assert n.curve("EC").x(1) == pytest.approx(500 / 448.831 * 28.317)
+    assert n.curve("EC").y(1) == 85
+    after, after_heads = efficiency_and_heads(p)
+    assert after == pytest.approx(efficiency, rel=1e-4)
+    assert after_heads == pytest.approx(heads, rel=1e-6)
+
+
 PATTERNED = """
 [JUNCTIONS]
 J1 100 100 P

@@ -378,32 +378,49 @@ void Network::convertUnits() {
 
 namespace {
 
-// How much a curve's abscissas and ordinates grow on a change of units.
+// How much a curve's abscissas and ordinates grow on a change of units, and the use that says
+// so ("a head curve"); none for a curve that only its type speaks for.
 struct CurveScale {
     double x = 1.0;
     double y = 1.0;
-    bool known = false;
+    const char* use = nullptr;
 };
 
 } // namespace
 
-void Network::changeUnits() {
+Network::UnitChoice Network::unitChoice() const {
+    return {option(Options::UNIT_SYSTEM), option(Options::FLOW_UNITS),
+            option(Options::PRESSURE_UNITS)};
+}
+
+bool Network::changeUnits(const UnitChoice& before, std::string* refusal) {
+    const Units unitsBefore = units;
     const double flowBefore = ucf(Units::FLOW);
     const double lengthBefore = ucf(Units::LENGTH);
     units.setUnits(options);
     const double flowScale = ucf(Units::FLOW) / flowBefore;
     const double lengthScale = ucf(Units::LENGTH) / lengthBefore;
-    const CurveScale headAgainstFlow{flowScale, lengthScale, true};
-    const CurveScale efficiencyAgainstFlow{flowScale, 1.0, true};
+    const CurveScale headAgainstFlow{flowScale, lengthScale, "a head curve"};
+    const CurveScale lossAgainstFlow{flowScale, lengthScale, "a head-loss curve"};
+    const CurveScale efficiencyAgainstFlow{flowScale, 1.0, "an efficiency curve"};
     // A tank reads volumes as cubes of its length unit.
-    const CurveScale volumeAgainstLevel{lengthScale, lengthScale * lengthScale * lengthScale, true};
+    const CurveScale volumeAgainstLevel{lengthScale, lengthScale * lengthScale * lengthScale,
+                                        "a volume curve"};
 
-    // What a curve holds follows from its use; an unused curve is taken for what its type says.
+    // What a curve holds follows from its uses, which must agree on its scale: one set of
+    // points cannot be rescaled in two ways. Nothing is rescaled before every use is known.
     std::vector<CurveScale> scales(curveList.size());
-    auto use = [&scales](const Curve* curve, const CurveScale& scale) {
-        if (curve && curve->index >= 0 && curve->index < static_cast<int>(scales.size()) &&
-            !scales[curve->index].known)
-            scales[curve->index] = scale;
+    const Curve* twice = nullptr;
+    const char* otherUse = nullptr;
+    auto use = [&](const Curve* curve, const CurveScale& scale) {
+        if (!curve || curve->index < 0 || curve->index >= static_cast<int>(scales.size())) return;
+        CurveScale& known = scales[curve->index];
+        if (!known.use) {
+            known = scale;
+        } else if ((known.x != scale.x || known.y != scale.y) && !twice) {
+            twice = curve;
+            otherUse = scale.use;
+        }
     };
     for (Link* link : linkList) {
         if (link->type() == Link::PUMP) {
@@ -414,23 +431,37 @@ void Network::changeUnits() {
             const auto* valve = static_cast<const Valve*>(link);
             const int index = static_cast<int>(valve->initialSetting);
             if (valve->valveType == Valve::GPV && index >= 0 && index < count(Element::CURVE))
-                use(curveList[index], headAgainstFlow);
+                use(curveList[index], lossAgainstFlow);
+        }
+    }
+    for (const Node* node : nodeList) {
+        if (node->type() == Node::TANK)
+            use(static_cast<const Tank*>(node)->volumeCurve, volumeAgainstLevel);
+    }
+    if (twice) {
+        if (refusal)
+            *refusal = "curve " + twice->name + " is both " + scales[twice->index].use + " and " +
+                       otherUse + ": give each use its own curve before changing units";
+        units = unitsBefore;
+        options.setIndexOption(Options::UNIT_SYSTEM, before.unitSystem);
+        options.setIndexOption(Options::FLOW_UNITS, before.flowUnits);
+        options.setIndexOption(Options::PRESSURE_UNITS, before.pressureUnits);
+        return false;
+    }
+    // An unused curve is taken for what its type says.
+    for (const Curve* curve : curveList) {
+        CurveScale& scale = scales[curve->index];
+        if (scale.use) continue;
+        switch (curve->type) {
+        case Curve::PUMP:
+        case Curve::HEADLOSS: scale = headAgainstFlow; break;
+        case Curve::EFFICIENCY: scale = efficiencyAgainstFlow; break;
+        case Curve::VOLUME: scale = volumeAgainstLevel; break;
+        default: break;
         }
     }
     for (Node* node : nodeList) {
-        if (node->type() != Node::TANK) continue;
-        auto* tank = static_cast<Tank*>(node);
-        tank->lengthFactor = ucf(Units::LENGTH);
-        use(tank->volumeCurve, volumeAgainstLevel);
-    }
-    for (Curve* curve : curveList) {
-        switch (curve->type) {
-        case Curve::PUMP:
-        case Curve::HEADLOSS: use(curve, headAgainstFlow); break;
-        case Curve::EFFICIENCY: use(curve, efficiencyAgainstFlow); break;
-        case Curve::VOLUME: use(curve, volumeAgainstLevel); break;
-        default: break;
-        }
+        if (node->type() == Node::TANK) static_cast<Tank*>(node)->lengthFactor = ucf(Units::LENGTH);
     }
 
     for (Curve* curve : curveList) {
@@ -438,6 +469,7 @@ void Network::changeUnits() {
         for (double& value : curve->x) value *= scale.x;
         for (double& value : curve->y) value *= scale.y;
     }
+    return true;
 }
 
 void Network::generateRegionNodes() {

@@ -75,10 +75,19 @@ public:
     // Whole-network operations
     void clear();
     void convertUnits();
-    // The unit options changed after the network was converted: the factors follow them, and
-    // the curves, whose points are in user units, are rescaled to the new units so that a run
-    // reads the same internal values as before.
-    void changeUnits();
+    // The unit options as they stand: what a unit change starts from.
+    struct UnitChoice {
+        int unitSystem;
+        int flowUnits;
+        int pressureUnits;
+    };
+    UnitChoice unitChoice() const;
+    // The unit options changed from `before` after the network was converted: the factors
+    // follow them, and the curves, whose points are in user units, are rescaled to the new units
+    // so that a run reads the same internal values as before. Refused, with false, the unit
+    // options put back to `before` and nothing else changed, when a curve has two uses that
+    // the change would scale differently; `refusal` then receives the text that names them.
+    bool changeUnits(const UnitChoice& before, std::string* refusal = nullptr);
     void generateRegionNodes();
     void setResultIndex(int period);
     bool additiveDistribute(double total, const std::unordered_set<Node*>& skipped);

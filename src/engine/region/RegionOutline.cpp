@@ -63,11 +63,10 @@ struct Places {
     Point point(std::size_t place) const { return pointOf(members[place].front()); }
 };
 
-// Links to nodes without coordinates, and links from a node to itself, have no place in an
-// outline and are left out.
+// Links to nodes without coordinates have no place in an outline and are left out.
 bool traceable(const Node* node, const Link* link) {
     const Node* other = node->otherEndOf(const_cast<Link*>(link));
-    return other && other != node && hasCoordinates(other);
+    return other && hasCoordinates(other);
 }
 
 bool tooShortForADirection(const Node* a, const Node* b) {
@@ -122,7 +121,8 @@ Places placesOf(const IRegionNetwork& view) {
     return places;
 }
 
-// A link of the walk: one that joins the place to another place.
+// A link of the walk: one that joins the place to another place. A link from a node to itself,
+// or between nodes drawn at one point, has no direction and no place in a ring.
 bool joinsPlaces(const Places& places, std::size_t place, const Node* node, const Link* link) {
     return traceable(node, link) && places.of(node->otherEndOf(const_cast<Link*>(link))) != place;
 }

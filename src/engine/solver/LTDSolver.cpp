@@ -107,10 +107,6 @@ void LTDSolver::append(int i, Segment* s) {
     noteChange(i);
 }
 
-void LTDSolver::noteChange(int i) {
-    if (++water[i].changes > 16 * water[i].segments + 1024) recount(i);
-}
-
 void LTDSolver::recount(int i) {
     LinkWater& w = water[i];
     w.changes = 0;
@@ -285,35 +281,53 @@ void LTDSolver::transport(int i) {
     double v = std::fabs(q) * tstep;
     LinkWater& w = water[i];
     const double held = w.volume;
-    while (v > 0.0 && firstSegment[i]) {
-        Segment* s = firstSegment[i];
+    // Worked on in locals, in the same order of operations as on the tables themselves.
+    double nodeVolume = inflowVolume[k];
+    double nodeMass = inflowMass[k];
+    double volume = w.volume;
+    double mass = w.mass;
+    Segment* first = firstSegment[i];
+    Segment* const last = lastSegment[i];
+    int removed = 0;
+    int changes = 0;
+    while (v > 0.0 && first) {
+        Segment* s = first;
         // The newest segment delivers whatever the older ones could not: the link passes on
         // exactly the volume that entered it.
-        const double d = (s == lastSegment[i] || v < s->volume) ? v : s->volume;
-        inflowVolume[k] += d;
-        inflowMass[k] += d * (w.factor * s->quality + w.offset);
+        const double d = (s == last || v < s->volume) ? v : s->volume;
+        nodeVolume += d;
+        nodeMass += d * (w.factor * s->quality + w.offset);
         v -= d;
+        ++changes;
         if (v >= 0.0 && d >= s->volume) {
-            firstSegment[i] = s->next;
-            w.volume -= s->volume;
-            w.mass -= s->volume * s->quality;
-            --w.segments;
+            first = s->next;
+            volume -= s->volume;
+            mass -= s->volume * s->quality;
+            ++removed;
             segPool.freeSegment(s);
-            if (!firstSegment[i]) {
-                // An empty link holds nothing, whatever the sums' rounding left.
-                lastSegment[i] = nullptr;
-                water[i] = LinkWater();
-                break;
-            }
         } else {
-            w.volume -= d;
-            w.mass -= d * s->quality;
+            volume -= d;
+            mass -= d * s->quality;
             s->volume -= d;
         }
-        noteChange(i);
     }
-    // What stays of water much larger than itself would carry the larger water's rounding.
-    if (firstSegment[i] && w.volume < 1e-4 * held) recount(i);
+    inflowVolume[k] = nodeVolume;
+    inflowMass[k] = nodeMass;
+    firstSegment[i] = first;
+    if (!first) {
+        // An empty link holds nothing, whatever the sums' rounding left.
+        lastSegment[i] = nullptr;
+        w = LinkWater();
+        return;
+    }
+    w.volume = volume;
+    w.mass = mass;
+    w.segments -= removed;
+    w.changes += changes;
+    if (w.changes > 16 * w.segments + 1024 || volume < 1e-4 * held) {
+        // What stays of water much larger than itself would carry the larger water's rounding.
+        recount(i);
+    }
 }
 
 void LTDSolver::mixAtNode(int i) {

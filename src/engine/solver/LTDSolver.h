@@ -113,7 +113,9 @@ private:
     void append(int i, Segment* s);
     // Counts a change to link i's sums; after many more changes than the link holds segments,
     // the sums are found again from the segments so that their rounding cannot grow.
-    void noteChange(int i);
+    void noteChange(int i) {
+        if (++water[i].changes > 16 * water[i].segments + 1024) recount(i);
+    }
     // Finds link i's sums again from its segments.
     void recount(int i);
     void reactInLink(int i, Pipe* pipe);

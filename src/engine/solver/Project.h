@@ -41,6 +41,7 @@ public:
 
     Network* getNetwork() { return &network; }
     EpsResultStore* resultStore() { return &results; }
+    const QualitySimulator* qualitySimulator() const { return &qualEngine; }
     const std::string& inpFileName() const { return inpFile; }
     const std::string& tempFileName() const { return tempFile; }
     bool isEmpty() const { return networkEmpty; }

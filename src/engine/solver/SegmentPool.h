@@ -23,12 +23,27 @@ public:
 
     // A segment holding `volume` (ft^3) at `quality`, not linked to any other; null when the
     // memory pool cannot supply the bytes.
-    Segment* getSegment(double volume, double quality);
-    void freeSegment(Segment* segment);
+    // Inline: every quality step takes and gives back segments for most links.
+    Segment* getSegment(double volume, double quality) {
+        Segment* segment = freeList;
+        if (!segment) return newStorage(volume, quality);
+        freeList = segment->next;
+        segment->volume = volume;
+        segment->quality = quality;
+        segment->next = nullptr;
+        return segment;
+    }
+    void freeSegment(Segment* segment) {
+        segment->next = freeList;
+        freeList = segment;
+    }
     // Forgets every segment handed out; their storage is released as a whole.
     void reset();
 
 private:
+    // A segment in storage never handed out before.
+    Segment* newStorage(double volume, double quality);
+
     Segment* freeList = nullptr;
     std::unique_ptr<MemPool> memPool;
 };

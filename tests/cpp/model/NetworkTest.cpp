@@ -12,6 +12,7 @@
 #include "Node.h"
 #include "Pattern.h"
 #include "Pipe.h"
+#include "Pump.h"
 #include "DistrictMeteringArea.h"
 #include "Region.h"
 #include "Tank.h"
@@ -399,6 +400,71 @@ TEST_F(NetworkTest, LinkWithoutBothEndsFailsTheChecks) {
         }
         EXPECT_NE(log().find(c.name), std::string::npos) << c.name;
         net.removeLink(half);
+    }
+}
+
+// A unit change that would have to scale one curve in two ways is refused before anything is
+// rescaled; uses that scale alike share a curve as before.
+TEST_F(NetworkTest, UnitChangeNeverGivesACurveTwoScales) {
+    struct Case {
+        const char* label;
+        bool efficiencyToo; // the pump's head curve is its efficiency curve as well
+        bool valveToo;      // and a general-purpose valve's head-loss curve
+        int flowUnits;      // from GPM
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"head and efficiency, GPM to LPS", true, false, Options::LPS,
+         "curve C1 is both a head curve and an efficiency curve: give each use its own curve "
+         "before changing units"},
+        {"head and head loss, GPM to LPS", false, true, Options::LPS, ""},
+        // Without a change of length units a head and an efficiency scale alike.
+        {"head and efficiency, GPM to CFS", true, false, Options::CFS, ""},
+        {"head curve alone, GPM to LPS", false, false, Options::LPS, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        net.clear();
+        Node* j1 = addNode(Node::JUNCTION, "J1");
+        Node* j2 = addNode(Node::JUNCTION, "J2");
+        auto* pump = static_cast<Pump*>(addLink(Link::PUMP, "PU1", j1, j2));
+        ASSERT_TRUE(net.addElement(Element::CURVE, Curve::PUMP, "C1"));
+        Curve* curve = net.findCurve("C1");
+        curve->x = {0.0, 500.0, 1000.0};
+        curve->y = {100.0, 85.0, 50.0};
+        pump->pumpCurve.curve = curve;
+        if (c.efficiencyToo) pump->efficCurve = curve;
+        if (c.valveToo) {
+            auto* valve = static_cast<Valve*>(addLink(Link::VALVE, "V1", j2, j1));
+            valve->valveType = Valve::GPV;
+            valve->initialSetting = curve->index;
+        }
+        net.options.setIndexOption(Options::FLOW_UNITS, Options::GPM);
+        net.convertUnits();
+        const Network::UnitChoice before = net.unitChoice();
+        const double flowFactor = net.ucf(Units::FLOW);
+
+        net.options.setIndexOption(Options::FLOW_UNITS, c.flowUnits);
+        std::string refusal;
+        const bool changed = net.changeUnits(before, &refusal);
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_EQ(changed, refusal.empty());
+        if (!changed) {
+            // Every value as it was, the unit options included.
+            EXPECT_EQ(net.option(Options::FLOW_UNITS), before.flowUnits);
+            EXPECT_EQ(net.option(Options::UNIT_SYSTEM), before.unitSystem);
+            EXPECT_EQ(net.option(Options::PRESSURE_UNITS), before.pressureUnits);
+            EXPECT_DOUBLE_EQ(net.ucf(Units::FLOW), flowFactor);
+            EXPECT_DOUBLE_EQ(net.ucf(Units::LENGTH), 1.0);
+            EXPECT_EQ(curve->x, (std::vector<double>{0.0, 500.0, 1000.0}));
+            EXPECT_EQ(curve->y, (std::vector<double>{100.0, 85.0, 50.0}));
+        } else {
+            // Rescaled as a head curve: flows in the new units, heads in the new lengths.
+            EXPECT_EQ(net.option(Options::FLOW_UNITS), c.flowUnits);
+            const double flowScale = net.ucf(Units::FLOW) / flowFactor;
+            EXPECT_DOUBLE_EQ(curve->x[1], 500.0 * flowScale);
+            EXPECT_DOUBLE_EQ(curve->y[1], 85.0 * net.ucf(Units::LENGTH));
+        }
     }
 }
 

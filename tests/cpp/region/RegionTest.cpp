@@ -257,6 +257,12 @@ TEST(RegionOutlineTable, EveryMemberLiesInsideOrOnTheOutline) {
           {"L2", "L3"},
           {"L3", "V3"}},
          {{20, 5}, {15, 5}, {10, 5}, {5, 10}, {0, 5}, {5, 0}, {10, 5}, {15, 5}}},
+        // Two triangles drawn touching at one point, each with a node of its own there and no
+        // link between the two: the walk turns there from one triangle into the other.
+        {"two nodes at one point without a link",
+         {{"R1", 2, 0}, {"R2", 2, 2}, {"X2", 1, 1}, {"X1", 1, 1}, {"L1", 0, 0}, {"L2", 0, 2}},
+         {{"R1", "R2"}, {"R2", "X2"}, {"X2", "R1"}, {"L1", "L2"}, {"L2", "X1"}, {"X1", "L1"}},
+         {{2, 0}, {2, 2}, {1, 1}, {0, 2}, {0, 0}, {1, 1}}},
         {"square with a diagonal",
          {{"N1", 0, 0}, {"N2", 1, 0}, {"N3", 1, 1}, {"N4", 0, 1}},
          {{"N1", "N2"}, {"N2", "N3"}, {"N3", "N4"}, {"N4", "N1"}, {"N1", "N3"}},
@@ -271,6 +277,12 @@ TEST(RegionOutlineTable, EveryMemberLiesInsideOrOnTheOutline) {
          {{"A", 0, 0}, {"B", 2, 0}, {"C", 2, 2}, {"D", 0, 2}, {"X", 1, 1}, {"Y", 1, -1}},
          {{"A", "B"}, {"B", "C"}, {"C", "D"}, {"D", "A"}, {"A", "X"}, {"X", "Y"}},
          {{1, -1}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}},
+        // M lies on the square's bottom side, which is one pipe: the walk passes it by, and it
+        // is on the outline.
+        {"a node on a side, off the walk",
+         {{"A", 0, 0}, {"B", 2, 0}, {"C", 2, 2}, {"D", 0, 2}, {"X", 1, 1}, {"M", 1, 0}},
+         {{"A", "B"}, {"B", "C"}, {"C", "D"}, {"D", "A"}, {"A", "X"}, {"X", "M"}},
+         {{2, 0}, {2, 2}, {0, 2}, {0, 0}}},
         // A tree has no area: its outline runs out along the path and back.
         {"L-shaped path",
          {{"P1", 0, 0}, {"P2", 1, 0}, {"P3", 2, 0}, {"P4", 2, 1}},

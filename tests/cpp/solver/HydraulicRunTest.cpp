@@ -131,37 +131,21 @@ Hydraulic Timestep 1:00
     EXPECT_DOUBLE_EQ(tank->head, tank->maximumHead);
 }
 
-// A tank whose volume curve gives 0.008 ft^3 between its levels of 5 and 45 ft: less than a
-// second of the flows its pipe would carry. Once drained 14,586 ft^3 it did not hold, in steps
-// of 1 s and of an hour, its head on the maximum while its volume was below the minimum.
+// examples/tiny_range_tank.inp: a tank whose volume curve gives 0.008 ft^3 between its levels of
+// 5 and 45 ft, less than a second of the flows its pipe would carry. Once it drained 14,586 ft^3
+// it did not hold, in steps of 1 s and of an hour, its head on the maximum while its volume was
+// below the minimum. Here it starts at the level the file gives, and on either limit.
 std::string tinyRangeTank(const std::string& initialLevel) {
-    return R"(
-[JUNCTIONS]
-J1  0  1.0  DEM
-[RESERVOIRS]
-R1  130
-[TANKS]
-T1  100  )" +
-           initialLevel +
-           R"(  5  45  1  0  VC
-[PIPES]
-P1  R1  J1  2000  12  100
-P2  J1  T1  500   24  100
-[CURVES]
-VC  0   10.0
-VC  50  10.01
-[PATTERNS]
-DEM  1.0  3.0  1.0  3.0  1.0  3.0
-[TIMES]
-Duration 6:00
-Hydraulic Timestep 1:00
-Pattern Timestep 1:00
-Report Timestep 1:00
-[OPTIONS]
-Units CFS
-Headloss H-W
-Unbalanced Continue
-)";
+    std::ifstream in(std::string(EXAMPLES_DIR) + "/tiny_range_tank.inp");
+    std::stringstream all;
+    all << in.rdbuf();
+    std::string text = all.str();
+    const std::string line = "T1  100  25  5  45";
+    const std::size_t at = text.find(line);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos)
+        text.replace(at, line.size(), "T1  100  " + initialLevel + "  5  45");
+    return text;
 }
 
 TEST_F(HydraulicRunTest, TankWithLessRangeThanASecondOfFlowNeitherGivesNorTakesWhatItCannot) {

@@ -5,11 +5,17 @@
 #include "AqElement.h"
 #include "AqPattern.h"
 #include "AqUnits.h"
+#include "AqVector.h"
 #include "Demand.h"
 
 namespace AqNetwork {
 
 AqDemand::AqDemand(::Demand* demand, const AqElement* holder) : demand(demand), holder(holder) {}
+
+EntryKeepers keepersOf(const AqDemand* entry) {
+    // The junction's wrapper holds its demand records.
+    return entry ? keepersOf(entry->junction()) : EntryKeepers{};
+}
 
 bool AqDemand::isAttached() const { return demand && holder && holder->isAttached(); }
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "AqNetwork.h"
+#include "AqVector.h"
 #include "Element.h"
 #include "TextUtilities.h"
 
@@ -97,6 +98,13 @@ void AqElement::requireSameNetwork(const AqElement& other) const {
     if (owner && other.owner && owner != other.owner)
         throw std::invalid_argument("'" + other.label + "' belongs to another network than '" +
                                     label + "'");
+}
+
+EntryKeepers keepersOf(const AqElement* entry) {
+    if (!entry) return {};
+    const AqNetwork* network = entry->network();
+    return {entry->weak_from_this().lock(),
+            network ? network->weak_from_this().lock() : std::shared_ptr<const void>()};
 }
 
 } // namespace AqNetwork

@@ -2,12 +2,15 @@
 // pattern, curve, control or region). It borrows the engine element, converts its quantities
 // between internal and user units, and knows the network object that owns it.
 //
-// Lifetimes: the owning network keeps every wrapper it made until the network object itself
-// goes, so a Python reference never dangles. When the element is deleted the network detaches
-// the wrapper; when the project is cleared or loaded again the network object is detached. Either
-// way every later use raises StaleObjectError instead of reaching the engine.
+// Lifetimes: a wrapper is shared. The owning network holds every wrapper of a live element;
+// Python objects and the lists handed to Python hold the wrappers they refer to, so a Python
+// reference never dangles. When the element is deleted the network detaches the wrapper and lets
+// go of it: it lives on while anything still holds it, and goes with the last holder. When the
+// project is cleared or loaded again the network object is detached. Either way every later use
+// raises StaleObjectError instead of reaching the engine.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "AqObject.h"
@@ -26,7 +29,7 @@ class AqNetwork;
 // field, so that every value set can be saved and read back. `what` names the value.
 double checkedNumber(double value, TextUtilities::Range range, const std::string& what);
 
-class AqElement : public AqNetworkObject {
+class AqElement : public AqNetworkObject, public std::enable_shared_from_this<AqElement> {
 public:
     // The values equal the engine's element kind codes. Like every enumeration of the element
     // wrappers it has a fixed underlying type: Python can build a value from any integer, which

@@ -95,7 +95,7 @@ template <typename T> T* engineAt(const std::vector<T*>& list, int index) {
     return list[static_cast<std::size_t>(index)];
 }
 
-template <typename W> std::vector<W*> rawPointers(const std::vector<std::unique_ptr<W>>& list) {
+template <typename W> std::vector<W*> rawPointers(const std::vector<std::shared_ptr<W>>& list) {
     std::vector<W*> out;
     out.reserve(list.size());
     for (const auto& w : list) out.push_back(w.get());
@@ -103,7 +103,7 @@ template <typename W> std::vector<W*> rawPointers(const std::vector<std::unique_
 }
 
 template <typename W, typename Matches>
-AqIntVector indexesOf(const std::vector<std::unique_ptr<W>>& list, Matches matches,
+AqIntVector indexesOf(const std::vector<std::shared_ptr<W>>& list, Matches matches,
                       std::shared_ptr<const void> owner) {
     std::vector<int32_t> out;
     for (const auto& w : list)
@@ -112,9 +112,9 @@ AqIntVector indexesOf(const std::vector<std::unique_ptr<W>>& list, Matches match
 }
 
 template <typename W, typename Matches>
-int countOf(const std::vector<std::unique_ptr<W>>& list, Matches matches) {
+int countOf(const std::vector<std::shared_ptr<W>>& list, Matches matches) {
     return static_cast<int>(std::count_if(
-        list.begin(), list.end(), [&](const std::unique_ptr<W>& w) { return matches(*w); }));
+        list.begin(), list.end(), [&](const std::shared_ptr<W>& w) { return matches(*w); }));
 }
 
 } // namespace
@@ -129,14 +129,9 @@ AqNetwork::AqNetwork(::Network* network)
 }
 
 AqNetwork::~AqNetwork() {
-    // Wrappers go before the options and units they use.
-    nodeList.clear();
-    linkList.clear();
-    patternList.clear();
-    curveList.clear();
-    controlList.clear();
-    regionList.clear();
-    retired.clear();
+    // Wrappers go before the options and units they use; one that something still holds
+    // survives detached and no longer points here.
+    retireAll();
 }
 
 ::Network* AqNetwork::network() const {
@@ -176,20 +171,30 @@ void AqNetwork::wrapAll() {
     for (::Region* r : engine->regions()) wrapRegion(r);
 }
 
-template <typename W> void AqNetwork::retire(std::vector<std::unique_ptr<W>>& list, W* wrapper) {
-    auto pos = std::find_if(list.begin(), list.end(),
-                            [wrapper](const std::unique_ptr<W>& w) { return w.get() == wrapper; });
-    assert(pos != list.end() && "a live wrapper is in its list");
-    wrapper->detach();
-    retired.push_back(std::move(*pos));
-    list.erase(pos);
+template <typename W>
+void AqNetwork::retire(std::vector<std::shared_ptr<W>>& list,
+                       const std::unordered_set<const W*>& leaving) {
+    if (leaving.empty()) return;
+    auto kept = std::remove_if(list.begin(), list.end(), [&leaving](std::shared_ptr<W>& w) {
+        if (!leaving.count(w.get())) return false;
+        w->detach();
+        w->setNetwork(nullptr);
+        return true;
+    });
+    assert(static_cast<std::size_t>(list.end() - kept) == leaving.size() &&
+           "a live wrapper is in its list");
+    list.erase(kept, list.end());
+}
+
+template <typename W> void AqNetwork::retire(std::vector<std::shared_ptr<W>>& list, W* wrapper) {
+    retire(list, std::unordered_set<const W*>{wrapper});
 }
 
 void AqNetwork::retireAll() {
-    auto retireList = [this](auto& list) {
+    auto retireList = [](auto& list) {
         for (auto& w : list) {
             w->detach();
-            retired.push_back(std::move(w));
+            w->setNetwork(nullptr);
         }
         list.clear();
     };
@@ -253,13 +258,13 @@ void AqNetwork::bindTimePattern(AqQualSource* source) const {
 }
 
 AqPattern* AqNetwork::wrapPattern(::Pattern* pattern) {
-    std::unique_ptr<AqPattern> wrapper;
+    std::shared_ptr<AqPattern> wrapper;
     switch (pattern->type) {
     case ::Pattern::FIXED_PATTERN:
-        wrapper = std::make_unique<AqFixedPattern>(static_cast<::FixedPattern*>(pattern));
+        wrapper = std::make_shared<AqFixedPattern>(static_cast<::FixedPattern*>(pattern));
         break;
     case ::Pattern::VARIABLE_PATTERN:
-        wrapper = std::make_unique<AqVariablePattern>(static_cast<::VariablePattern*>(pattern));
+        wrapper = std::make_shared<AqVariablePattern>(static_cast<::VariablePattern*>(pattern));
         break;
     default: assert(false);
     }
@@ -273,7 +278,7 @@ AqPattern* AqNetwork::wrapPattern(::Pattern* pattern) {
 }
 
 AqCurve* AqNetwork::wrapCurve(::Curve* curve) {
-    auto wrapper = std::make_unique<AqCurve>(curve);
+    auto wrapper = std::make_shared<AqCurve>(curve);
     AqCurve* w = wrapper.get();
     w->setUnits(unitsView.get());
     curveList.push_back(std::move(wrapper));
@@ -283,24 +288,24 @@ AqCurve* AqNetwork::wrapCurve(::Curve* curve) {
 }
 
 AqNode* AqNetwork::wrapNode(::Node* node) {
-    std::unique_ptr<AqNode> wrapper;
+    std::shared_ptr<AqNode> wrapper;
     switch (node->type()) {
     case ::Node::JUNCTION: {
-        auto junction = std::make_unique<AqJunction>(static_cast<::Junction*>(node));
+        auto junction = std::make_shared<AqJunction>(static_cast<::Junction*>(node));
         for (AqDemand* d : junction->demands()) bindTimePattern(d);
         bindTimePattern(junction->emitter());
         wrapper = std::move(junction);
         break;
     }
     case ::Node::TANK: {
-        auto tank = std::make_unique<AqTank>(static_cast<::Tank*>(node));
+        auto tank = std::make_shared<AqTank>(static_cast<::Tank*>(node));
         auto curve = curveMap.find(static_cast<::Tank*>(node)->volumeCurve);
         if (curve != curveMap.end()) tank->setVolumeCurve(curve->second);
         wrapper = std::move(tank);
         break;
     }
     case ::Node::RESERVOIR: {
-        auto reservoir = std::make_unique<AqReservoir>(static_cast<::Reservoir*>(node));
+        auto reservoir = std::make_shared<AqReservoir>(static_cast<::Reservoir*>(node));
         auto pattern = patternMap.find(static_cast<::Reservoir*>(node)->headPattern);
         if (pattern != patternMap.end()) reservoir->setHeadPattern(pattern->second);
         wrapper = std::move(reservoir);
@@ -321,16 +326,16 @@ AqNode* AqNetwork::wrapNode(::Node* node) {
 }
 
 AqLink* AqNetwork::wrapLink(::Link* link) {
-    std::unique_ptr<AqLink> wrapper;
+    std::shared_ptr<AqLink> wrapper;
     switch (link->type()) {
     case ::Link::PIPE: {
-        auto pipe = std::make_unique<AqPipe>(static_cast<::Pipe*>(link));
+        auto pipe = std::make_shared<AqPipe>(static_cast<::Pipe*>(link));
         pipe->setOptions(optionsView.get());
         wrapper = std::move(pipe);
         break;
     }
-    case ::Link::PUMP: wrapper = std::make_unique<AqPump>(static_cast<::Pump*>(link)); break;
-    case ::Link::VALVE: wrapper = std::make_unique<AqValve>(static_cast<::Valve*>(link)); break;
+    case ::Link::PUMP: wrapper = std::make_shared<AqPump>(static_cast<::Pump*>(link)); break;
+    case ::Link::VALVE: wrapper = std::make_shared<AqValve>(static_cast<::Valve*>(link)); break;
     default: assert(false);
     }
     assert(wrapper != nullptr && "aqObject != nullptr");
@@ -364,7 +369,7 @@ AqLink* AqNetwork::wrapLink(::Link* link) {
 }
 
 AqControl* AqNetwork::wrapControl(::Control* control) {
-    auto wrapper = std::make_unique<AqControl>(control);
+    auto wrapper = std::make_shared<AqControl>(control);
     AqControl* w = wrapper.get();
     w->setUnits(unitsView.get());
     controlList.push_back(std::move(wrapper));
@@ -375,25 +380,25 @@ AqControl* AqNetwork::wrapControl(::Control* control) {
 
 AqRegion* AqNetwork::wrapRegion(::Region* region) {
     network();
-    std::unique_ptr<AqRegion> wrapper;
+    std::shared_ptr<AqRegion> wrapper;
     switch (region->type()) {
     case ::Region::WATER_DISTRIBUTION:
-        wrapper = std::make_unique<AqWaterDistributionArea>(
+        wrapper = std::make_shared<AqWaterDistributionArea>(
             static_cast<::WaterDistributionArea*>(region));
         break;
     case ::Region::DISTRICT_METERING:
         wrapper =
-            std::make_unique<AqDistrictMeteringArea>(static_cast<::DistrictMeteringArea*>(region));
+            std::make_shared<AqDistrictMeteringArea>(static_cast<::DistrictMeteringArea*>(region));
         break;
     case ::Region::PRESSURE_MANAGEMENT:
-        wrapper = std::make_unique<AqPressureManagementArea>(
+        wrapper = std::make_shared<AqPressureManagementArea>(
             static_cast<::PressureManagementArea*>(region));
         break;
     case ::Region::VIRTUAL:
-        wrapper = std::make_unique<AqVirtualDistrict>(static_cast<::VirtualDistrict*>(region));
+        wrapper = std::make_shared<AqVirtualDistrict>(static_cast<::VirtualDistrict*>(region));
         break;
     case ::Region::SERVICE:
-        wrapper = std::make_unique<AqServiceArea>(static_cast<::ServiceArea*>(region));
+        wrapper = std::make_shared<AqServiceArea>(static_cast<::ServiceArea*>(region));
         break;
     default: assert(false);
     }
@@ -578,13 +583,14 @@ bool AqNetwork::deleteRegion(AqRegion* region) {
     std::vector<::Region*> removed;
     net->removeRegion(region->engineRegion(), removed);
     // Every removed region's wrapper goes, so none is left pointing at a removed region.
+    std::unordered_set<const AqRegion*> leaving;
     for (::Region* r : removed) {
         auto found = regionMap.find(r);
         if (found == regionMap.end()) continue;
-        AqRegion* w = found->second;
+        leaving.insert(found->second);
         regionMap.erase(found);
-        retire(regionList, w);
     }
+    retire(regionList, leaving);
     return true;
 }
 
@@ -831,7 +837,9 @@ AqTreeNodeVector AqNetwork::findTrees() const {
     forest->network = self();
     for (const ::TreeNode& t : forest->trees->nodes()) {
         auto found = nodeMap.find(t.node());
-        if (found != nodeMap.end()) forest->wrappers.emplace(&t, found->second);
+        if (found == nodeMap.end()) continue;
+        forest->wrappers.emplace(&t, found->second);
+        forest->held.push_back(found->second->shared_from_this());
     }
     std::vector<AqTreeNode> roots;
     roots.reserve(forest->trees->roots().size());

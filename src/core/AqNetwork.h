@@ -9,14 +9,17 @@
 // force_run_simulation), the project detaches it and builds a new one on the next request; a
 // detached AqNetwork no longer points at any engine object and every use of it raises
 // StaleObjectError. So an old Python reference stays safe to hold and fails clearly when used.
-// For the same reason no wrapper is ever destroyed before the AqNetwork itself: a deleted
-// element's wrapper is detached and retired, so Python may hold it and gets StaleObjectError.
+// For the same reason wrappers are shared: the network holds the wrapper of every live element,
+// and Python objects and lists hold the wrappers they refer to. A deleted element's wrapper is
+// detached and let go of; it stays a valid object while Python holds it (and raises
+// StaleObjectError when used), and goes with the last holder.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "AqChain.h"
@@ -190,8 +193,10 @@ private:
     void fillUnsetValues(::Node* node) const;
     void fillUnsetValues(::Link* link) const;
 
-    // Lets the wrapper go: detached and kept among the retired wrappers.
-    template <typename W> void retire(std::vector<std::unique_ptr<W>>& list, W* wrapper);
+    // Lets the wrappers go: detached, unowned and out of the list, in one pass over the list.
+    template <typename W>
+    void retire(std::vector<std::shared_ptr<W>>& list, const std::unordered_set<const W*>& leaving);
+    template <typename W> void retire(std::vector<std::shared_ptr<W>>& list, W* wrapper);
     void retireAll();
     void removeLinkWrapper(AqLink* link);
     // A node or link was added or deleted: the results of the runs before describe elements by
@@ -200,12 +205,12 @@ private:
     std::shared_ptr<const void> self() const;
 
     ::Network* engine;
-    std::vector<std::unique_ptr<AqNode>> nodeList;
-    std::vector<std::unique_ptr<AqLink>> linkList;
-    std::vector<std::unique_ptr<AqPattern>> patternList;
-    std::vector<std::unique_ptr<AqCurve>> curveList;
-    std::vector<std::unique_ptr<AqControl>> controlList;
-    std::vector<std::unique_ptr<AqRegion>> regionList;
+    std::vector<std::shared_ptr<AqNode>> nodeList;
+    std::vector<std::shared_ptr<AqLink>> linkList;
+    std::vector<std::shared_ptr<AqPattern>> patternList;
+    std::vector<std::shared_ptr<AqCurve>> curveList;
+    std::vector<std::shared_ptr<AqControl>> controlList;
+    std::vector<std::shared_ptr<AqRegion>> regionList;
     NodeMap nodeMap;
     LinkMap linkMap;
     PatternMap patternMap;
@@ -214,8 +219,6 @@ private:
     RegionMap regionMap;
     std::unique_ptr<AqOptions> optionsView;
     std::unique_ptr<AqUnits> unitsView;
-    // Wrappers of deleted elements: detached, and kept because Python may still hold them.
-    std::vector<std::unique_ptr<AqElement>> retired;
 };
 
 } // namespace AqNetwork

@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <utility>
 
+#include "AqNode.h"
+#include "AqVector.h"
+
 namespace AqNetwork {
 
 void AqNodeSet::insert(AqNode* node) {
-    if (members.insert(node).second) items.push_back(node);
+    if (!members.insert(node).second) return;
+    items.push_back(node);
+    EntryKeepers keepers = keepersOf(node);
+    if (keepers.wrapper) held.push_back(std::move(keepers.wrapper));
+    keepAlive(std::move(keepers.network));
 }
 
 void AqNodeSet::keepAlive(std::shared_ptr<const void> owner) {
@@ -17,6 +24,7 @@ void AqNodeSet::keepAlive(std::shared_ptr<const void> owner) {
 void AqNodeSet::swap(AqNodeSet& other) noexcept {
     items.swap(other.items);
     members.swap(other.members);
+    held.swap(other.held);
     keepers.swap(other.keepers);
 }
 

@@ -3,8 +3,8 @@
 // in which the nodes came, so walking it gives the same order on every run. A null entry (None
 // from Python) stands for no node.
 //
-// Lifetimes: the set keeps alive the network objects whose wrappers it holds, so an entry stays
-// a valid object; once its node is deleted or its network cleared, using it raises
+// Lifetimes: the set holds its wrappers and keeps alive the network objects that own them, so an
+// entry stays a valid object; once its node is deleted or its network cleared, using it raises
 // StaleObjectError.
 #pragma once
 
@@ -37,6 +37,8 @@ public:
 private:
     std::vector<AqNode*> items;
     std::unordered_set<AqNode*> members;
+    // The wrappers of the entries.
+    std::vector<std::shared_ptr<const void>> held;
     std::vector<std::shared_ptr<const void>> keepers;
 };
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "AqVector.h"
 
@@ -33,6 +34,8 @@ public:
         // The wrapper of each tree node's network node, as it was when the search ran; a tree
         // node whose network node had no wrapper is absent.
         std::unordered_map<const ::TreeNode*, AqNode*> wrappers;
+        // Those wrappers, held so that they stay valid objects after their nodes are deleted.
+        std::vector<std::shared_ptr<const void>> held;
         // The network object, kept alive for the wrappers above.
         std::shared_ptr<const void> network;
     };

@@ -11,7 +11,7 @@ using AqNetwork::AqControl;
 using AqNetwork::AqElement;
 
 void bindings::declareControl(py::module_& m) {
-    py::class_<AqControl, AqElement, Borrowed<AqControl>> cls(m, "control", py::is_final());
+    py::class_<AqControl, AqElement, Shared<AqControl>> cls(m, "control", py::is_final());
     py::enum_<AqControl::ControlType>(cls, "control_type",
                                       "Different types of simple(single statement) controls that "
                                       "can be applied to network elements.")
@@ -34,7 +34,7 @@ void bindings::declareControl(py::module_& m) {
 }
 
 void bindings::bindControl(py::module_&) {
-    auto cls = declared<AqControl, AqElement, Borrowed<AqControl>>();
+    auto cls = declared<AqControl, AqElement, Shared<AqControl>>();
     cls.def_property_readonly(
            "type",
            [](const AqControl& control) {

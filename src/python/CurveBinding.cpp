@@ -9,7 +9,7 @@ using AqNetwork::AqCurve;
 using AqNetwork::AqElement;
 
 void bindings::declareCurve(py::module_& m) {
-    py::class_<AqCurve, AqElement, Borrowed<AqCurve>> cls(m, "curve");
+    py::class_<AqCurve, AqElement, Shared<AqCurve>> cls(m, "curve");
     py::enum_<AqCurve::CurveType>(
         cls, "curve_type",
         "Different types of physical relationships that a data curve can represent")
@@ -21,7 +21,7 @@ void bindings::declareCurve(py::module_& m) {
 }
 
 void bindings::bindCurve(py::module_&) {
-    auto cls = declared<AqCurve, AqElement, Borrowed<AqCurve>>();
+    auto cls = declared<AqCurve, AqElement, Shared<AqCurve>>();
     cls.def_property("type", &AqCurve::type, &AqCurve::setType,
                      "Return the curve's type (see curve_type enum)")
         .def("add_data", &AqCurve::addData, "Add (x, y) pair into curve")

@@ -41,11 +41,11 @@ void bindings::bindDistrictMeteringAreaVector(py::module_&) {
 }
 
 void bindings::declareDistrictMeteringArea(py::module_& m) {
-    py::class_<Dma, AqRegion, Borrowed<Dma>>(m, "district_metering_area");
+    py::class_<Dma, AqRegion, Shared<Dma>>(m, "district_metering_area");
 }
 
 void bindings::bindDistrictMeteringArea(py::module_&) {
-    auto cls = declared<Dma, AqRegion, Borrowed<Dma>>();
+    auto cls = declared<Dma, AqRegion, Shared<Dma>>();
     cls.def_property_readonly("type", &Dma::type, "District Metering Area type")
         .def_property_readonly("level", &Dma::level, "Current DMA level, start from 1th")
         .def_property("parent",

@@ -8,7 +8,7 @@ namespace py = pybind11;
 using AqNetwork::AqElement;
 
 void bindings::declareElement(py::module_& m) {
-    py::class_<AqElement, Borrowed<AqElement>> cls(m, "element");
+    py::class_<AqElement, Shared<AqElement>> cls(m, "element");
     py::enum_<AqElement::ElementType>(cls, "element_type",
                                       "Different types that a network element can represent")
         .value("NODE", AqElement::NODE, "Represent node")
@@ -20,7 +20,7 @@ void bindings::declareElement(py::module_& m) {
 }
 
 void bindings::bindElement(py::module_&) {
-    auto cls = declared<AqElement, Borrowed<AqElement>>();
+    auto cls = declared<AqElement, Shared<AqElement>>();
     cls.def_property(
            "name", [](const AqElement& e) { return bindings::engineText(e.name()); },
            [](AqElement& e, const bindings::EngineText& name) { e.setName(name.bytes); },

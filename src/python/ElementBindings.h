@@ -1,5 +1,7 @@
-// Registration of the element wrapper classes and their sub-record classes. The network owns
-// every wrapper; Python only ever holds references, so no class lets Python delete one.
+// Registration of the element wrapper classes and their sub-record classes. An element wrapper is
+// shared between its network and the Python objects that refer to it, so a wrapper whose element
+// was deleted lives on while Python holds it and goes with the last Python reference. A
+// sub-record wrapper belongs to its element's wrapper; Python only ever holds references to it.
 #pragma once
 
 #include <memory>
@@ -14,7 +16,11 @@ namespace bindings {
 void declareElementClasses(pybind11::module_& m);
 void bindElementClasses(pybind11::module_& m);
 
-// A holder that never deletes: even a pointer handed over by mistake stays the network's.
+// The holder of the element classes: the Python object holds a share of the wrapper, which
+// pybind11 takes from the wrapper itself (it is enable_shared_from_this), whatever the return
+// value policy.
+template <typename T> using Shared = std::shared_ptr<T>;
+// The holder of the sub-record classes, which never deletes: the element's wrapper owns them.
 template <typename T> using Borrowed = std::unique_ptr<T, pybind11::nodelete>;
 
 void declareElement(pybind11::module_& m);

@@ -8,11 +8,11 @@ using AqNetwork::AqFixedPattern;
 using AqNetwork::AqPattern;
 
 void bindings::declareFixedPattern(py::module_& m) {
-    py::class_<AqFixedPattern, AqPattern, Borrowed<AqFixedPattern>>(m, "fixed_pattern");
+    py::class_<AqFixedPattern, AqPattern, Shared<AqFixedPattern>>(m, "fixed_pattern");
 }
 
 void bindings::bindFixedPattern(py::module_&) {
-    declared<AqFixedPattern, AqPattern, Borrowed<AqFixedPattern>>()
+    declared<AqFixedPattern, AqPattern, Shared<AqFixedPattern>>()
         .def_property_readonly("type", &AqFixedPattern::type, "Fixed pattern type")
         .def("next_time", &AqPattern::nextTime,
              "Finds the time (sec) until the next change in a FixedPattern")

@@ -21,8 +21,13 @@ void declareDemandList(py::module_& m) { py::class_<DemandList>(m, "demand_list"
 void bindDemandList(py::module_&) {
     bindings::declared<DemandList>()
         .def(py::init<>())
-        // A pushed demand stays alive with the list, and so does its junction.
-        .def("push_back", &DemandList::pushBack, py::keep_alive<1, 2>())
+        // A pushed demand stays alive with the list, and so do its junction, network and
+        // project.
+        .def("push_back",
+             [](DemandList& list, AqDemand* demand) {
+                 list.pushBack(demand);
+                 bindings::keepNetworkObjectAlive(list, demand);
+             })
         .def("__len__", &DemandList::size)
         // Walks the demands the list held when the walk began, so a push_back inside the loop
         // cannot move the storage under it.
@@ -34,13 +39,13 @@ void bindDemandList(py::module_&) {
 } // namespace
 
 void bindings::declareJunction(py::module_& m) {
-    py::class_<AqJunction, AqNode, Borrowed<AqJunction>>(m, "junction");
+    py::class_<AqJunction, AqNode, Shared<AqJunction>>(m, "junction");
     declareDemandList(m);
 }
 
 void bindings::bindJunction(py::module_& m) {
     constexpr auto byReference = py::return_value_policy::reference_internal;
-    auto cls = declared<AqJunction, AqNode, Borrowed<AqJunction>>();
+    auto cls = declared<AqJunction, AqNode, Shared<AqJunction>>();
     cls.def_property_readonly("type", &AqJunction::type, "Junction type")
         .def("add_demand", &AqJunction::addDemand,
              "Appends a new demand to a junction node demands list")

@@ -21,7 +21,7 @@ void setEnd(AqLink& link, AqNode* node, void (AqLink::*set)(AqNode*), const char
 } // namespace
 
 void bindings::declareLink(py::module_& m) {
-    py::class_<AqLink, AqElement, Borrowed<AqLink>> cls(m, "link");
+    py::class_<AqLink, AqElement, Shared<AqLink>> cls(m, "link");
     py::enum_<AqLink::LinkType>(cls, "link_type", "Different types of link")
         .value("PIPE", AqLink::PIPE, "Pipe")
         .value("PUMP", AqLink::PUMP, "Pump")
@@ -35,7 +35,7 @@ void bindings::declareLink(py::module_& m) {
 
 void bindings::bindLink(py::module_&) {
     constexpr auto byReference = py::return_value_policy::reference_internal;
-    auto cls = declared<AqLink, AqElement, Borrowed<AqLink>>();
+    auto cls = declared<AqLink, AqElement, Shared<AqLink>>();
     cls.def_property_readonly("type", &AqLink::type, "Return the link's type (see link_type enum)")
         .def_property(
             "report_flag", &AqLink::reportFlag,

@@ -13,7 +13,7 @@ using AqNetwork::AqNode;
 using bindings::Flag;
 
 void bindings::declareNode(py::module_& m) {
-    py::class_<AqNode, AqElement, Borrowed<AqNode>> cls(m, "node");
+    py::class_<AqNode, AqElement, Shared<AqNode>> cls(m, "node");
     py::enum_<AqNode::NodeType>(cls, "node_type", "Different types of node")
         .value("JUNCTION", AqNode::JUNCTION, "Junction")
         .value("TANK", AqNode::TANK, "Tank")
@@ -21,7 +21,7 @@ void bindings::declareNode(py::module_& m) {
 }
 
 void bindings::bindNode(py::module_&) {
-    auto cls = declared<AqNode, AqElement, Borrowed<AqNode>>();
+    auto cls = declared<AqNode, AqElement, Shared<AqNode>>();
     cls.def_property_readonly("type", &AqNode::type, "Return the node's type (see node_type enum)")
         .def_property(
             "report_flag", &AqNode::reportFlag,

@@ -13,8 +13,12 @@ void bindings::declareNodeSet(py::module_& m) { py::class_<AqNodeSet>(m, "nodes"
 void bindings::bindNodeSet(py::module_&) {
     declared<AqNodeSet>()
         .def(py::init<>())
-        // An inserted node stays alive with the set, and so does the network that owns it.
-        .def("insert", &AqNodeSet::insert, py::keep_alive<1, 2>())
+        // An inserted node stays alive with the set, and so do its network and project.
+        .def("insert",
+             [](AqNodeSet& set, AqNetwork::AqNode* node) {
+                 set.insert(node);
+                 keepNetworkObjectAlive(set, node);
+             })
         .def("__len__", &AqNodeSet::size)
         // A walk yields the nodes the set held when it began, so an insert or a refill during
         // the walk cannot leave it reading moved storage.

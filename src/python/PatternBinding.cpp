@@ -8,14 +8,14 @@ using AqNetwork::AqElement;
 using AqNetwork::AqPattern;
 
 void bindings::declarePattern(py::module_& m) {
-    py::class_<AqPattern, AqElement, Borrowed<AqPattern>> cls(m, "pattern");
+    py::class_<AqPattern, AqElement, Shared<AqPattern>> cls(m, "pattern");
     py::enum_<AqPattern::PatternType>(cls, "pattern_type")
         .value("FIXED", AqPattern::FIXED, "Fixed pattern")
         .value("VARIABLE", AqPattern::VARIABLE, "Variable pattern");
 }
 
 void bindings::bindPattern(py::module_&) {
-    auto cls = declared<AqPattern, AqElement, Borrowed<AqPattern>>();
+    auto cls = declared<AqPattern, AqElement, Shared<AqPattern>>();
     cls.def_property_readonly("type", &AqPattern::type,
                               "Returns the pattern's type (see pattern_type enum)")
         .def("add_factor", &AqPattern::addFactor, "Append a new factor")

@@ -8,11 +8,11 @@ using AqNetwork::AqLink;
 using AqNetwork::AqPipe;
 
 void bindings::declarePipe(py::module_& m) {
-    py::class_<AqPipe, AqLink, Borrowed<AqPipe>>(m, "pipe");
+    py::class_<AqPipe, AqLink, Shared<AqPipe>>(m, "pipe");
 }
 
 void bindings::bindPipe(py::module_&) {
-    declared<AqPipe, AqLink, Borrowed<AqPipe>>()
+    declared<AqPipe, AqLink, Shared<AqPipe>>()
         .def_property_readonly("type", &AqPipe::type, "Pipe type")
         .def_property("length", &AqPipe::length, &AqPipe::setLength, "Length")
         .def_property("roughness", &AqPipe::roughness, &AqPipe::setRoughness,

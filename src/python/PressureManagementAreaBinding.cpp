@@ -9,12 +9,12 @@ using AqNetwork::AqPressureManagementArea;
 using AqNetwork::AqRegion;
 
 void bindings::declarePressureManagementArea(py::module_& m) {
-    py::class_<AqPressureManagementArea, AqRegion, Borrowed<AqPressureManagementArea>>(
+    py::class_<AqPressureManagementArea, AqRegion, Shared<AqPressureManagementArea>>(
         m, "pressure_management_area");
 }
 
 void bindings::bindPressureManagementArea(py::module_&) {
-    declared<AqPressureManagementArea, AqRegion, Borrowed<AqPressureManagementArea>>()
+    declared<AqPressureManagementArea, AqRegion, Shared<AqPressureManagementArea>>()
         .def_property_readonly("type", &AqPressureManagementArea::type,
                                "Pressure Management Area type");
 }

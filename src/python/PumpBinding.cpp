@@ -13,12 +13,12 @@ using AqNetwork::AqPump;
 using AqNetwork::AqPumpCurve;
 
 void bindings::declarePump(py::module_& m) {
-    py::class_<AqPump, AqLink, Borrowed<AqPump>>(m, "pump");
+    py::class_<AqPump, AqLink, Shared<AqPump>>(m, "pump");
 }
 
 void bindings::bindPump(py::module_&) {
     constexpr auto byReference = py::return_value_policy::reference_internal;
-    declared<AqPump, AqLink, Borrowed<AqPump>>()
+    declared<AqPump, AqLink, Shared<AqPump>>()
         .def_property_readonly("type", &AqPump::type, "Pump type")
         .def("add_pump_curve", &AqPump::addPumpCurve, "Replace by a new pump curve")
         .def_property(

@@ -16,7 +16,7 @@ using AqNetwork::AqNodeSet;
 using AqNetwork::AqRegion;
 
 void bindings::declareRegion(py::module_& m) {
-    py::class_<AqRegion, AqElement, Borrowed<AqRegion>> cls(m, "region");
+    py::class_<AqRegion, AqElement, Shared<AqRegion>> cls(m, "region");
     py::enum_<AqRegion::RegionType>(cls, "region_type", "Different types of region")
         .value("WATER_DISTRIBUTION", AqRegion::WATER_DISTRIBUTION, "Water Distribution Area, WDA)")
         .value("DISTRICT_METERING", AqRegion::DISTRICT_METERING, "District Metering Area, DMA")
@@ -27,7 +27,7 @@ void bindings::declareRegion(py::module_& m) {
 }
 
 void bindings::bindRegion(py::module_&) {
-    auto cls = declared<AqRegion, AqElement, Borrowed<AqRegion>>();
+    auto cls = declared<AqRegion, AqElement, Shared<AqRegion>>();
     cls.def_property_readonly("type", &AqRegion::type,
                               "Return the region's type (see region_type name)")
         .def("has", &AqRegion::has, "Check whether the region contains the node in its data")

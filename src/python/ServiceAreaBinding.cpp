@@ -12,11 +12,11 @@ using AqNetwork::AqRegion;
 using AqNetwork::AqServiceArea;
 
 void bindings::declareServiceArea(py::module_& m) {
-    py::class_<AqServiceArea, AqRegion, Borrowed<AqServiceArea>>(m, "service_area");
+    py::class_<AqServiceArea, AqRegion, Shared<AqServiceArea>>(m, "service_area");
 }
 
 void bindings::bindServiceArea(py::module_&) {
-    declared<AqServiceArea, AqRegion, Borrowed<AqServiceArea>>()
+    declared<AqServiceArea, AqRegion, Shared<AqServiceArea>>()
         .def_property_readonly("type", &AqServiceArea::type, "Service Area type")
         .def_property_readonly(
             "source",

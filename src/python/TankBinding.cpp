@@ -9,7 +9,7 @@ using AqNetwork::AqNode;
 using AqNetwork::AqTank;
 
 void bindings::declareTank(py::module_& m) {
-    py::class_<AqTank, AqNode, Borrowed<AqTank>> cls(m, "tank");
+    py::class_<AqTank, AqNode, Shared<AqTank>> cls(m, "tank");
     py::enum_<AqTank::MixingModel>(
         cls, "mixing_model_type", "The model used to compute mixing behavior within a storage tank")
         .value("MIX1", AqTank::MIX1, "Completely mixed model")
@@ -20,7 +20,7 @@ void bindings::declareTank(py::module_& m) {
 }
 
 void bindings::bindTank(py::module_&) {
-    auto cls = declared<AqTank, AqNode, Borrowed<AqTank>>();
+    auto cls = declared<AqTank, AqNode, Shared<AqTank>>();
     cls.def_property_readonly("type", &AqTank::type, "Tank type")
         .def_property("init_head", &AqTank::initHead, &AqTank::setInitHead,
                       "Initial water elevation")

@@ -8,7 +8,7 @@ using AqNetwork::AqLink;
 using AqNetwork::AqValve;
 
 void bindings::declareValve(py::module_& m) {
-    py::class_<AqValve, AqLink, Borrowed<AqValve>> cls(m, "valve");
+    py::class_<AqValve, AqLink, Shared<AqValve>> cls(m, "valve");
     py::enum_<AqValve::ValveType>(cls, "valve_type")
         .value("PRV", AqValve::PRV, "Pressure reducing valve")
         .value("PSV", AqValve::PSV, "Pressure sustaining valve")
@@ -19,7 +19,7 @@ void bindings::declareValve(py::module_& m) {
 }
 
 void bindings::bindValve(py::module_&) {
-    auto cls = declared<AqValve, AqLink, Borrowed<AqValve>>();
+    auto cls = declared<AqValve, AqLink, Shared<AqValve>>();
     cls.def_property_readonly("type", &AqValve::type, "Valve type")
         .def_property(
             "physics_type",

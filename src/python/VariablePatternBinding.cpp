@@ -8,11 +8,11 @@ using AqNetwork::AqPattern;
 using AqNetwork::AqVariablePattern;
 
 void bindings::declareVariablePattern(py::module_& m) {
-    py::class_<AqVariablePattern, AqPattern, Borrowed<AqVariablePattern>>(m, "variable_pattern");
+    py::class_<AqVariablePattern, AqPattern, Shared<AqVariablePattern>>(m, "variable_pattern");
 }
 
 void bindings::bindVariablePattern(py::module_&) {
-    declared<AqVariablePattern, AqPattern, Borrowed<AqVariablePattern>>()
+    declared<AqVariablePattern, AqPattern, Shared<AqVariablePattern>>()
         .def_property_readonly("type", &AqVariablePattern::type, "Variable pattern type")
         .def("next_time", &AqPattern::nextTime,
              "Finds the time (sec) until the next change in a VariablePattern")

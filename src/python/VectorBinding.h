@@ -3,17 +3,58 @@
 // Python holds an entry taken from it (directly or through an iterator).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
+#include <typeinfo>
 
 #include <pybind11/pybind11.h>
 
+#include "AqDemand.h"
+#include "AqElement.h"
+#include "AqNetwork.h"
 #include "AqVector.h"
 #include "Arguments.h"
 
 namespace bindings {
+
+// The network object that owns a wrapper (for a demand, its junction's wrapper); null for none.
+inline const AqNetwork::AqNetwork* owningNetworkOf(const AqNetwork::AqElement* entry) {
+    return entry ? entry->network() : nullptr;
+}
+inline const AqNetwork::AqNetwork* owningNetworkOf(const AqNetwork::AqDemand* entry) {
+    return entry ? owningNetworkOf(entry->junction()) : nullptr;
+}
+
+// The Python object that Python holds for `object`, or none.
+template <typename T> pybind11::handle pythonObjectOf(const T* object) {
+    namespace py = pybind11;
+    if (!object) return py::handle();
+    return py::detail::get_object_handle(object, py::detail::get_type_info(typeid(T)));
+}
+
+// What a list or set that took in a wrapper from Python keeps alive besides the wrapper itself
+// (which the C++ list holds): the Python object of the wrapper's network, which keeps its
+// project open, as the wrapper's own Python object would. Holding the wrapper's Python object
+// instead would tie a list to an entry that was read from the list, which keeps the list alive
+// in turn: the garbage collector does not see keep-alive links, so the two, and the project
+// with its scratch file, would never go.
+template <typename Container, typename Entry>
+void keepNetworkObjectAlive(const Container& container, Entry entry) {
+    namespace py = pybind11;
+    py::handle holder = pythonObjectOf(&container);
+    py::handle network = pythonObjectOf(owningNetworkOf(entry));
+    if (!holder || !network) return;
+    // One link is enough however often the list takes in wrappers of this network.
+    auto& patients = py::detail::get_internals().patients;
+    auto found = patients.find(holder.ptr());
+    if (found != patients.end() &&
+        std::find(found->second.begin(), found->second.end(), network.ptr()) != found->second.end())
+        return;
+    py::detail::keep_alive_impl(holder, network);
+}
 
 // Whether Python may append to a list class: lists of search results have no push_back.
 enum class PushBack { WITH, WITHOUT };
@@ -61,11 +102,14 @@ pybind11::class_<AqNetwork::AqVector<Entry>> bindVector(PushBack pushBack = Push
     cls.def(py::init<>());
     if (pushBack == PushBack::WITH) {
         if constexpr (isPointer) {
-            // A pushed wrapper stays alive with the list, and so does the network that owns it.
-            if (append)
-                cls.def("push_back", append, py::keep_alive<1, 2>());
-            else
-                cls.def("push_back", &List::pushBack, py::keep_alive<1, 2>());
+            // A pushed wrapper stays alive with the list, and so do its network and project.
+            cls.def("push_back", [append](List& list, Entry entry) {
+                if (append)
+                    append(list, entry);
+                else
+                    list.pushBack(entry);
+                keepNetworkObjectAlive(list, entry);
+            });
         } else {
             cls.def("push_back", &List::pushBack);
         }

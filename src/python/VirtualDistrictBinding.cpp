@@ -12,11 +12,11 @@ using AqNetwork::AqRegion;
 using AqNetwork::AqVirtualDistrict;
 
 void bindings::declareVirtualDistrict(py::module_& m) {
-    py::class_<AqVirtualDistrict, AqRegion, Borrowed<AqVirtualDistrict>>(m, "virtual_district");
+    py::class_<AqVirtualDistrict, AqRegion, Shared<AqVirtualDistrict>>(m, "virtual_district");
 }
 
 void bindings::bindVirtualDistrict(py::module_&) {
-    declared<AqVirtualDistrict, AqRegion, Borrowed<AqVirtualDistrict>>()
+    declared<AqVirtualDistrict, AqRegion, Shared<AqVirtualDistrict>>()
         .def_property_readonly("type", &AqVirtualDistrict::type, "Virtual District type")
         .def_property_readonly("center",
                                py::cpp_function(&AqVirtualDistrict::center,

@@ -1,10 +1,47 @@
+import gc
 import os
 import pathlib
+import shutil
 import tempfile
 
 import pytest
 
-import dadoruvudar as d
+# The engine keeps a scratch file named HX... in the temporary folder for every project and
+# removes it when the project is destroyed. The suite gives the engine a temporary folder of its
+# own (child processes inherit it), so that an HX file left there at the end is one that this run
+# left, whatever other processes do in the system's folder: a project that was never destroyed.
+# Python's own temporary folder stays the system's (fixed by the first mkdtemp below).
+ENGINE_TEMP = pathlib.Path(tempfile.mkdtemp(prefix="dadoruvudar_engine_temp_"))
+ENGINE_TEMP.chmod(0o1777)  # a child that drops its privileges makes its scratch file here too
+_SYSTEM_TMPDIR = os.environ.get("TMPDIR")
+os.environ["TMPDIR"] = str(ENGINE_TEMP)
+
+import dadoruvudar as d  # noqa: E402
+
+
+def engine_scratch_files():
+    """The engine scratch files in the suite's temporary folder now."""
+    return sorted(p.name for p in ENGINE_TEMP.glob("HX*"))
+
+
+def pytest_sessionfinish(session, exitstatus):
+    """Fails the run when a project of the suite was never destroyed: its scratch file is still
+    there once every test has ended and the garbage collector has run."""
+    gc.collect()
+    left = engine_scratch_files()
+    if _SYSTEM_TMPDIR is None:
+        os.environ.pop("TMPDIR", None)
+    else:
+        os.environ["TMPDIR"] = _SYSTEM_TMPDIR
+    shutil.rmtree(ENGINE_TEMP, ignore_errors=True)
+    if left:
+        reporter = session.config.pluginmanager.get_plugin("terminalreporter")
+        message = (f"{len(left)} engine scratch file(s) left by projects that were never "
+                   f"destroyed: {', '.join(left)}")
+        if reporter:
+            reporter.ensure_newline()
+            reporter.write_line(message, red=True)
+        session.exitstatus = pytest.ExitCode.TESTS_FAILED
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 # The shared benchmark networks sit beside the project; a clone elsewhere names them with

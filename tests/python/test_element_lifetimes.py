@@ -2,9 +2,10 @@
 each either stays valid or raises a clear RuntimeError, and never reaches freed memory."""
 
 import gc
+import weakref
 
 import pytest
-from conftest import shared_network
+from conftest import engine_scratch_files, shared_network
 
 import dadoruvudar as d
 
@@ -389,3 +390,118 @@ def test_every_wrapper_of_a_real_network(name, tmp_path):
     for obj in nodes[:5] + links[:5]:
         with pytest.raises(RuntimeError, match=STALE):
             obj.name
+
+
+# ---------------------------------------------------------------------------------------------
+# Wrappers that only a list holds, and lists that hold their own entries
+
+DMA = d.region.region_type.DISTRICT_METERING
+
+
+def with_district(net):
+    """District D1 of J2 and J3, made without keeping a Python object of either node."""
+    assert net.add_region(DMA, "D1")
+    members = d.nodes()
+    members.insert(net.node("J2"))
+    members.insert(net.node("J3"))
+    net.region("D1").set_nodes(members)
+    return net
+
+
+# (what, the list taken before the delete, the delete, a use of the deleted element's entry).
+# No Python object of the deleted element exists when it is deleted: only the list holds it.
+HELD_ONLY_BY_A_LIST = [
+    ("node list", lambda n: n.nodes, lambda n: n.delete_node("J2"), lambda h: h.at(1).name),
+    ("link list", lambda n: n.links, lambda n: n.delete_link("P2"), lambda h: h.at(1).length),
+    ("region list", lambda n: with_district(n).regions, lambda n: n.delete_region("D1"),
+     lambda h: h.at(0).nodes),
+    ("node set", lambda n: with_district(n).region("D1").nodes, lambda n: n.delete_node("J2"),
+     lambda h: [x.name for x in h]),
+    ("demand list", lambda n: n.node("J2").demands, lambda n: n.delete_node("J2"),
+     lambda h: [x.base_demand for x in h]),
+]
+
+
+@pytest.mark.parametrize("take, delete, use", [c[1:] for c in HELD_ONLY_BY_A_LIST],
+                         ids=[c[0] for c in HELD_ONLY_BY_A_LIST])
+def test_a_list_keeps_the_wrappers_of_deleted_elements_it_holds(project, take, delete, use):
+    net = project.network()
+    held_list = take(net)
+    gc.collect()
+    assert delete(net) is True
+    gc.collect()
+    with pytest.raises(RuntimeError, match=STALE):
+        use(held_list)
+
+
+# Each pattern reads entries out of a list (which keeps the list alive while they live) and
+# pushes them back into the same list.
+def pushed_back_into_itself(lst):
+    for entry in lst:
+        lst.push_back(entry)
+    if hasattr(lst, "at"):
+        lst.push_back(lst.at(0))
+    return len(lst)
+
+
+def inserted_into_itself(members):
+    for node in members:
+        members.insert(node)
+    return len(members)
+
+
+OWN_ENTRIES = [
+    ("node list", lambda n: pushed_back_into_itself(n.nodes), 11),
+    ("link list", lambda n: pushed_back_into_itself(n.links), 11),
+    ("region list", lambda n: pushed_back_into_itself(with_district(n).regions), 3),
+    ("district list", lambda n: pushed_back_into_itself(
+        d.district_metering_area.generate_from(n, d.csr_options(), d.partition_options())), 3),
+    ("node set", lambda n: inserted_into_itself(with_district(n).region("D1").nodes), 2),
+    ("demand list", lambda n: pushed_back_into_itself(n.node("J2").demands), 4),
+    ("adjacent links", lambda n: pushed_back_into_itself(n.node("J1").adjacent_links), 7),
+]
+
+
+@pytest.mark.parametrize("fill, size", [c[1:] for c in OWN_ENTRIES], ids=[c[0] for c in OWN_ENTRIES])
+def test_a_list_holding_its_own_entries_lets_its_project_go(inp, fill, size):
+    # Keep-alive links are invisible to the garbage collector: had the list kept alive the
+    # Python objects of what it took in, it and they would keep the project forever.
+    before = set(engine_scratch_files())
+    p = d.project()
+    assert p.load(inp) == 0
+    assert fill(p.network()) == size
+    assert set(engine_scratch_files()) - before, "the project has its scratch file"
+    gone = weakref.ref(p)
+    del p
+    gc.collect()
+    assert gone() is None
+    assert set(engine_scratch_files()) - before == set()
+
+
+# (what, the empty list's class, how it takes an entry in, the entry, a use of the entry)
+ADDED_FROM_A_PROJECT = [
+    ("node list", d.node_vector, "push_back", lambda n: n.node("J2"), lambda e: e.elevation),
+    ("region list", d.region_vector, "push_back", lambda n: with_district(n).region("D1"),
+     lambda e: len(e.nodes)),
+    ("node set", d.nodes, "insert", lambda n: n.node("J2"), lambda e: e.elevation),
+    ("demand list", d.demand_list, "push_back", lambda n: list(n.node("J2").demands)[0],
+     lambda e: e.base_demand),
+]
+
+
+@pytest.mark.parametrize("make, add, entry, use", [c[1:] for c in ADDED_FROM_A_PROJECT],
+                         ids=[c[0] for c in ADDED_FROM_A_PROJECT])
+def test_a_list_keeps_the_project_of_what_it_took_in_open(inp, make, add, entry, use):
+    p = d.project()
+    assert p.load(inp) == 0
+    lst = make()
+    getattr(lst, add)(entry(p.network()))
+    expected = use(next(iter(lst)))
+    gone = weakref.ref(p)
+    del p
+    gc.collect()
+    assert gone() is not None
+    assert use(next(iter(lst))) == expected
+    del lst
+    gc.collect()
+    assert gone() is None

@@ -143,11 +143,11 @@ struct RunFigures {
 
 void print(const char* name, const RunFigures& f) {
     const double steps = std::max(f.steps, 1);
-    std::printf("| %s | %d | %d | %d | %.2f | %.2f | %.1f | %.1f | %.0f%% | %.0f%% | %.1f | %ld |\n",
-                name, f.nodes, f.links, f.steps, f.trials / steps, f.openMs,
-                f.runMs * 1000.0 / steps, f.runMs * 1000.0 / std::max(f.trials, 1L),
-                100.0 * f.solveMs / f.runMs, 100.0 * (1.0 - f.solveMs / f.runMs), f.runMs,
-                f.allocations);
+    std::printf(
+        "| %s | %d | %d | %d | %.2f | %.2f | %.1f | %.1f | %.0f%% | %.0f%% | %.1f | %ld |\n", name,
+        f.nodes, f.links, f.steps, f.trials / steps, f.openMs, f.runMs * 1000.0 / steps,
+        f.runMs * 1000.0 / std::max(f.trials, 1L), 100.0 * f.solveMs / f.runMs,
+        100.0 * (1.0 - f.solveMs / f.runMs), f.runMs, f.allocations);
     std::fflush(stdout);
 }
 
@@ -546,12 +546,13 @@ int answersMain(const char* first, const char* second) {
         std::printf("an answer file could not be read\n");
         return 1;
     }
-    std::printf("| trials/step | time points | pump and valve statuses | largest head difference ft "
-                "| largest flow difference cfs |\n|---|---|---|---|---|\n");
-    std::printf("| %.2f / %.2f | %s | %s | %.1e | %.1e |\n",
-                a.trials * 1.0 / std::max(a.steps, 1), b.trials * 1.0 / std::max(b.steps, 1),
-                a.times == b.times ? "same" : "differ", a.statuses == b.statuses ? "same" : "differ",
-                largestDifference(a.heads, b.heads), largestDifference(a.flows, b.flows));
+    std::printf(
+        "| trials/step | time points | pump and valve statuses | largest head difference ft "
+        "| largest flow difference cfs |\n|---|---|---|---|---|\n");
+    std::printf("| %.2f / %.2f | %s | %s | %.1e | %.1e |\n", a.trials * 1.0 / std::max(a.steps, 1),
+                b.trials * 1.0 / std::max(b.steps, 1), a.times == b.times ? "same" : "differ",
+                a.statuses == b.statuses ? "same" : "differ", largestDifference(a.heads, b.heads),
+                largestDifference(a.flows, b.flows));
     return 0;
 }
 

@@ -9,15 +9,12 @@ namespace {
 // Reads `to` against `from` by linear interpolation over the first n points.
 double interpolate(const std::vector<double>& from, const std::vector<double>& to, size_t n,
                    double value) {
-    if (n == 0)
-        return 0.0;
-    if (value <= from[0])
-        return to[0];
+    if (n == 0) return 0.0;
+    if (value <= from[0]) return to[0];
     for (size_t i = 1; i < n; ++i) {
         if (value <= from[i]) {
             const double width = from[i] - from[i - 1];
-            if (width == 0.0)
-                return to[i - 1];
+            if (width == 0.0) return to[i - 1];
             return to[i - 1] + (value - from[i - 1]) / width * (to[i] - to[i - 1]);
         }
     }
@@ -38,11 +35,9 @@ void Curve::findSegment(double xValue, double& slope, double& intercept) const {
     const size_t n = std::min(x.size(), y.size());
     slope = 0.0;
     intercept = 0.0;
-    if (n == 0)
-        return;
+    if (n == 0) return;
     if (n == 1) {
-        if (x[0] != 0.0)
-            slope = y[0] / x[0];
+        if (x[0] != 0.0) slope = y[0] / x[0];
         return;
     }
 
@@ -60,11 +55,9 @@ void Curve::findSegment(double xValue, double& slope, double& intercept) const {
     if (!hasWidth(segment)) {
         size_t found = 0;
         for (size_t i = segment + 1; i < n && found == 0; ++i)
-            if (hasWidth(i))
-                found = i;
+            if (hasWidth(i)) found = i;
         for (size_t i = segment - 1; i >= 1 && found == 0; --i)
-            if (hasWidth(i))
-                found = i;
+            if (hasWidth(i)) found = i;
         if (found == 0) {
             // Every x is the same: the best line is a flat one through the selected point.
             intercept = y[segment];

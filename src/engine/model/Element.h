@@ -31,7 +31,8 @@ public:
 protected:
     // Builds an element of class T in a piece of the pool; null when the pool cannot serve it.
     template <typename T, typename... Args> static T* createInPool(MemPool* pool, Args&&... args) {
-        static_assert(alignof(T) <= MemPool::ALIGNMENT, "pool pieces are not aligned for this class");
+        static_assert(alignof(T) <= MemPool::ALIGNMENT,
+                      "pool pieces are not aligned for this class");
         if (!pool) return nullptr;
         char* piece = pool->alloc(sizeof(T));
         if (!piece) return nullptr;

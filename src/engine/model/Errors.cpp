@@ -5,59 +5,47 @@
 namespace {
 
 const int32_t errorCodes[42] = {
-    101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112,  // system
-    200, 201, 202, 203, 204, 205, 206, 207, 208, 0,              // input
-    220, 223, 224, 225, 226, 227, 230, 231, 233, 0,              // network
-    301, 302, 303, 304, 305, 306, 307, 308, 309, 310             // file
+    101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, // system
+    200, 201, 202, 203, 204, 205, 206, 207, 208, 0,             // input
+    220, 223, 224, 225, 226, 227, 230, 231, 233, 0,             // network
+    301, 302, 303, 304, 305, 306, 307, 308, 309, 310            // file
 };
 
-const char* const systemTexts[] = {
-    "OUT OF MEMORY",
-    "NO NETWORK DATA TO ANALYZE",
-    "COULD NOT CREATE A HEAD LOSS MODEL",
-    "COULD NOT CREATE A DEMAND MODEL",
-    "COULD NOT CREATE A LEAKAGE MODEL",
-    "COULD NOT CREATE A QUALITY MODEL",
-    "COULD NOT CREATE A MATRIX SOLVER",
-    "HYDRAULIC SOLVER NOT OPENED",
-    "QUALITY SOLVER NOT OPENED",
-    "HYDRAULIC SOLVER FAILURE",
-    "QUALITY SOLVER FAILURE",
-    "SOLVER NOT INITIALIZED"};
+const char* const systemTexts[] = {"OUT OF MEMORY",
+                                   "NO NETWORK DATA TO ANALYZE",
+                                   "COULD NOT CREATE A HEAD LOSS MODEL",
+                                   "COULD NOT CREATE A DEMAND MODEL",
+                                   "COULD NOT CREATE A LEAKAGE MODEL",
+                                   "COULD NOT CREATE A QUALITY MODEL",
+                                   "COULD NOT CREATE A MATRIX SOLVER",
+                                   "HYDRAULIC SOLVER NOT OPENED",
+                                   "QUALITY SOLVER NOT OPENED",
+                                   "HYDRAULIC SOLVER FAILURE",
+                                   "QUALITY SOLVER FAILURE",
+                                   "SOLVER NOT INITIALIZED"};
 
-const char* const inputTexts[] = {
-    "ONE OR MORE ERRORS IN NETWORK INPUT DATA",
-    "CANNOT CREATE OBJECT",
-    "TOO FEW ITEMS",
-    "INVALID KEYWORD",
-    "DUPLICATE ID NAME",
-    "UNDEFINED OBJECT",
-    "INVALID NUMBER",
-    "INVALID TIME",
-    "UNSPECIFIED INPUT ERROR"};
+const char* const inputTexts[] = {"ONE OR MORE ERRORS IN NETWORK INPUT DATA",
+                                  "CANNOT CREATE OBJECT",
+                                  "TOO FEW ITEMS",
+                                  "INVALID KEYWORD",
+                                  "DUPLICATE ID NAME",
+                                  "UNDEFINED OBJECT",
+                                  "INVALID NUMBER",
+                                  "INVALID TIME",
+                                  "UNSPECIFIED INPUT ERROR"};
 
 const char* const networkTexts[] = {
-    "ILLEGAL CONNECTION FOR VALVE",
-    "TOO FEW NODES IN NETWORK",
-    "NO FIXED GRADE NODES IN NETWORK",
-    "INVALID DEPTH LIMITS FOR TANK",
-    "NO PUMP CURVE SUPPLIED FOR PUMP",
-    "INVALID PUMP CURVE FOR PUMP",
-    "INVALID DATA FOR CURVE",
-    "INVALID VOLUME CURVE FOR TANK",
+    "ILLEGAL CONNECTION FOR VALVE",    "TOO FEW NODES IN NETWORK",
+    "NO FIXED GRADE NODES IN NETWORK", "INVALID DEPTH LIMITS FOR TANK",
+    "NO PUMP CURVE SUPPLIED FOR PUMP", "INVALID PUMP CURVE FOR PUMP",
+    "INVALID DATA FOR CURVE",          "INVALID VOLUME CURVE FOR TANK",
     "NO LINKS CONNECTED TO NODE"};
 
-const char* const fileTexts[] = {
-    "DUPLICATE FILE NAMES",
-    "CANNOT OPEN INPUT FILE",
-    "CANNOT OPEN REPORT FILE",
-    "CANNOT OPEN OUTPUT FILE",
-    "CANNOT OPEN HYDRAULICS FILE",
-    "INCOMPATIBLE HYDRAULICS FILE",
-    "CANNOT READ HYDRAULICS FILE",
-    "CANNOT WRITE TO OUTPUT FILE",
-    "CANNOT WRITE TO REPORT FILE",
-    "NO RESULTS SAVED TO REPORT"};
+const char* const fileTexts[] = {"DUPLICATE FILE NAMES",        "CANNOT OPEN INPUT FILE",
+                                 "CANNOT OPEN REPORT FILE",     "CANNOT OPEN OUTPUT FILE",
+                                 "CANNOT OPEN HYDRAULICS FILE", "INCOMPATIBLE HYDRAULICS FILE",
+                                 "CANNOT READ HYDRAULICS FILE", "CANNOT WRITE TO OUTPUT FILE",
+                                 "CANNOT WRITE TO REPORT FILE", "NO RESULTS SAVED TO REPORT"};
 
 std::string fullTextOf(const char* prefix, int32_t code, const char* shortText) {
     return std::string("\n\n") + prefix + std::to_string(code) + ": " + shortText;

@@ -18,10 +18,10 @@ public:
     virtual std::string toString() const;
     virtual std::string text() const;
 
-    int32_t code = 0;        // public error code (101, 205, ...); 0 when the number was out of range
-    int32_t category = 1;    // 0 for input errors, 1 for every other class
-    std::string fullText;    // as written to the message log; begins with two newlines
-    std::string shortText;   // the message without prefix
+    int32_t code = 0;      // public error code (101, 205, ...); 0 when the number was out of range
+    int32_t category = 1;  // 0 for input errors, 1 for every other class
+    std::string fullText;  // as written to the message log; begins with two newlines
+    std::string shortText; // the message without prefix
     int32_t errorNumber = 0; // position within the class's table
 
 protected:

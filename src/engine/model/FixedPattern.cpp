@@ -10,10 +10,8 @@ void FixedPattern::init(int patternStep, int patternStart) {
     // the writer would not keep it either.
     globalStep = patternStep;
     startTime = patternStart;
-    if (factors.empty())
-        factors.push_back(1.0);
-    if (!isConstant())
-        currentIndex = periodAt(0);
+    if (factors.empty()) factors.push_back(1.0);
+    if (!isConstant()) currentIndex = periodAt(0);
 }
 
 // Period counting runs in 64 bits with floor division, so neither a late time plus a start
@@ -22,8 +20,7 @@ int64_t FixedPattern::periodNumber(int t) const {
     const int64_t step = effectiveInterval();
     const int64_t clock = static_cast<int64_t>(t) + startTime;
     int64_t period = clock / step;
-    if (clock % step != 0 && clock < 0)
-        --period;
+    if (clock % step != 0 && clock < 0) --period;
     return period;
 }
 
@@ -33,14 +30,12 @@ int FixedPattern::periodAt(int t) const {
 }
 
 int FixedPattern::nextTime(int t) {
-    if (isConstant())
-        return NEVER;
+    if (isConstant()) return NEVER;
     const int64_t next = (periodNumber(t) + 1) * effectiveInterval() - startTime;
     return static_cast<int>(std::min<int64_t>(next, NEVER));
 }
 
 void FixedPattern::advance(int t) {
-    if (isConstant())
-        return;
+    if (isConstant()) return;
     currentIndex = periodAt(t);
 }

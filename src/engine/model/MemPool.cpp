@@ -19,8 +19,8 @@ MemPool::~MemPool() {
 MemBlock* MemPool::newBlock() {
     MemBlock* block = new (std::nothrow) MemBlock;
     if (!block) return nullptr;
-    block->start = static_cast<char*>(
-        ::operator new(BLOCK_SIZE, std::align_val_t(ALIGNMENT), std::nothrow));
+    block->start =
+        static_cast<char*>(::operator new(BLOCK_SIZE, std::align_val_t(ALIGNMENT), std::nothrow));
     if (!block->start) {
         delete block;
         return nullptr;

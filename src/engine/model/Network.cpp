@@ -504,11 +504,12 @@ void Network::writeTitle(std::ostream& out) const {
 
 bool Network::validate() {
     if (nodeList.size() < 2) throw NetworkError(NetworkError::TOO_FEW_NODES, "");
-    const bool hasFixedGrade = std::any_of(nodeList.begin(), nodeList.end(),
-                                           [](const Node* n) { return n->type() != Node::JUNCTION; });
+    const bool hasFixedGrade = std::any_of(nodeList.begin(), nodeList.end(), [](const Node* n) {
+        return n->type() != Node::JUNCTION;
+    });
     if (!hasFixedGrade) throw NetworkError(NetworkError::NO_FIXED_GRADE_NODES, "");
-    const bool ok = validateNodes() && validateLinks() && checkValveConnections() &&
-                    checkIsolatedNodes();
+    const bool ok =
+        validateNodes() && validateLinks() && checkValveConnections() && checkIsolatedNodes();
     if (!ok) throw InputError(InputError::ERRORS_IN_INPUT_DATA, "");
     return true;
 }
@@ -641,9 +642,7 @@ bool Network::createQualModel() {
 int Network::linkIndex(Link* link) const { return link->index; }
 int Network::nodeIndex(Node* node) const { return node ? node->index : -1; }
 
-std::unordered_set<Link*> Network::adjacentLinks(Node* node) const {
-    return node->adjacentLinks();
-}
+std::unordered_set<Link*> Network::adjacentLinks(Node* node) const { return node->adjacentLinks(); }
 
 std::vector<Link*> Network::adjacentLinkList(Node* node) const {
     return inLinkIndexOrder(node->adjacentLinks());

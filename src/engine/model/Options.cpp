@@ -126,11 +126,9 @@ double relativeValueText(double value, double reference) {
 // An option set from outside may hold a code with no keyword; it is written as an empty value,
 // which the reader skips, rather than read past the table.
 std::string keywordOf(const char* const* table, int code) {
-    if (code < 0)
-        return "";
+    if (code < 0) return "";
     for (int i = 0; table[i]; ++i)
-        if (i == code)
-            return table[i];
+        if (i == code) return table[i];
     return "";
 }
 
@@ -179,21 +177,14 @@ void ResultFieldTable::reset() {
 void ResultFieldTable::setField(int kind, int field, int enabled, int precision, double lower,
                                 double upper) {
     ResultField* target = nullptr;
-    if (kind == NODE_FIELD && field >= 0 && field < NODE_FIELDS)
-        target = &nodeFields[field];
-    if (kind == LINK_FIELD && field >= 0 && field < LINK_FIELDS)
-        target = &linkFields[field];
-    if (!target)
-        return;
+    if (kind == NODE_FIELD && field >= 0 && field < NODE_FIELDS) target = &nodeFields[field];
+    if (kind == LINK_FIELD && field >= 0 && field < LINK_FIELDS) target = &linkFields[field];
+    if (!target) return;
     // A negative argument means "leave as it is".
-    if (enabled >= 0)
-        target->enabled = enabled != 0;
-    if (precision >= 0)
-        target->precision = precision;
-    if (lower >= 0.0)
-        target->lowerLimit = lower;
-    if (upper >= 0.0)
-        target->upperLimit = upper;
+    if (enabled >= 0) target->enabled = enabled != 0;
+    if (precision >= 0) target->precision = precision;
+    if (lower >= 0.0) target->lowerLimit = lower;
+    if (upper >= 0.0) target->upperLimit = upper;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -282,17 +273,14 @@ void Options::setDefaults() {
 }
 
 void Options::adjustOptions() {
-    if (timeOptions[TOTAL_DURATION] < timeOptions[REPORT_START])
-        timeOptions[REPORT_START] = 0;
+    if (timeOptions[TOTAL_DURATION] < timeOptions[REPORT_START]) timeOptions[REPORT_START] = 0;
     // A single-period run has no time for water to travel.
-    if (timeOptions[TOTAL_DURATION] == 0)
-        indexOptions[QUAL_TYPE] = NOQUAL;
+    if (timeOptions[TOTAL_DURATION] == 0) indexOptions[QUAL_TYPE] = NOQUAL;
     if (timeOptions[QUAL_STEP] > timeOptions[HYD_STEP])
         timeOptions[QUAL_STEP] = timeOptions[HYD_STEP];
     if (timeOptions[RULE_STEP] > timeOptions[HYD_STEP])
         timeOptions[RULE_STEP] = timeOptions[HYD_STEP];
-    if (indexOptions[REPORT_TRIALS] == 1)
-        indexOptions[REPORT_STATUS] = 1;
+    if (indexOptions[REPORT_TRIALS] == 1) indexOptions[REPORT_STATUS] = 1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -302,18 +290,10 @@ int Options::setStringOption(StringOption option, const std::string& text) {
     using TextUtilities::findKeyword;
     const char* const* keywords = nullptr;
     switch (option) {
-    case HEADLOSS_MODEL:
-        keywords = headLossModelKeywords;
-        break;
-    case DEMAND_MODEL:
-        keywords = demandModelKeywords;
-        break;
-    case LEAKAGE_MODEL:
-        keywords = leakageModelKeywords;
-        break;
-    case STEP_SIZING:
-        keywords = stepSizingKeywords;
-        break;
+    case HEADLOSS_MODEL: keywords = headLossModelKeywords; break;
+    case DEMAND_MODEL: keywords = demandModelKeywords; break;
+    case LEAKAGE_MODEL: keywords = leakageModelKeywords; break;
+    case STEP_SIZING: keywords = stepSizingKeywords; break;
     case QUAL_MODEL: {
         const int m = findKeyword(text, qualModelKeywords);
         if (m < 0) {
@@ -333,15 +313,11 @@ int Options::setStringOption(StringOption option, const std::string& text) {
         return 0;
     }
     case QUAL_NAME:
-    case TRACE_NODE_NAME:
-        stringOptions[option] = text;
-        return 0;
+    case TRACE_NODE_NAME: stringOptions[option] = text; return 0;
     case QUAL_UNITS_NAME: {
         const int u = findKeyword(text, qualUnitsKeywords);
-        if (u < 0)
-            return InputError::INVALID_KEYWORD;
-        if (u == MGL || u == UGL)
-            indexOptions[QUAL_UNITS] = u;
+        if (u < 0) return InputError::INVALID_KEYWORD;
+        if (u == MGL || u == UGL) indexOptions[QUAL_UNITS] = u;
         return 0;
     }
     case HYD_FILE_NAME:
@@ -350,13 +326,10 @@ int Options::setStringOption(StringOption option, const std::string& text) {
     case MAP_FILE_NAME:
     case HYD_SOLVER:
     case MATRIX_SOLVER:
-    case DEMAND_PATTERN_NAME:
-        return 0;
-    default:
-        return InputError::INVALID_KEYWORD;
+    case DEMAND_PATTERN_NAME: return 0;
+    default: return InputError::INVALID_KEYWORD;
     }
-    if (findKeyword(text, keywords) < 0)
-        return InputError::INVALID_KEYWORD;
+    if (findKeyword(text, keywords) < 0) return InputError::INVALID_KEYWORD;
     stringOptions[option] = text;
     return 0;
 }
@@ -366,15 +339,9 @@ int Options::setIndexOptionByText(IndexOption option, const std::string& text, N
     const std::string upper = TextUtilities::toUpperCase(text);
     const char* const* keywords = nullptr;
     switch (option) {
-    case FLOW_UNITS:
-        keywords = flowUnitsKeywords;
-        break;
-    case PRESSURE_UNITS:
-        keywords = pressureUnitsKeywords;
-        break;
-    case IF_UNBALANCED:
-        keywords = ifUnbalancedKeywords;
-        break;
+    case FLOW_UNITS: keywords = flowUnitsKeywords; break;
+    case PRESSURE_UNITS: keywords = pressureUnitsKeywords; break;
+    case IF_UNBALANCED: keywords = ifUnbalancedKeywords; break;
     case MAX_TRIALS: {
         int trials = 0;
         // parseInteger refuses a count beyond 32 bits instead of wrapping it.
@@ -384,8 +351,7 @@ int Options::setIndexOptionByText(IndexOption option, const std::string& text, N
         return 0;
     }
     case DEMAND_PATTERN: {
-        if (!network)
-            return InputError::UNDEFINED_OBJECT;
+        if (!network) return InputError::UNDEFINED_OBJECT;
         const int index = network->indexOf(Element::PATTERN, text);
         if (index >= 0) {
             indexOptions[DEMAND_PATTERN] = index;
@@ -394,21 +360,17 @@ int Options::setIndexOptionByText(IndexOption option, const std::string& text, N
         return 0;
     }
     case TRACE_NODE: {
-        if (!network)
-            return InputError::UNDEFINED_OBJECT;
+        if (!network) return InputError::UNDEFINED_OBJECT;
         const int index = network->indexOf(Element::NODE, text);
-        if (index < 0)
-            return InputError::UNDEFINED_OBJECT;
+        if (index < 0) return InputError::UNDEFINED_OBJECT;
         indexOptions[TRACE_NODE] = index;
         stringOptions[TRACE_NODE_NAME] = text;
         return 0;
     }
-    default:
-        return 0;
+    default: return 0;
     }
     const int code = findKeyword(upper, keywords);
-    if (code < 0)
-        return InputError::INVALID_KEYWORD;
+    if (code < 0) return InputError::INVALID_KEYWORD;
     indexOptions[option] = code;
     return 0;
 }
@@ -424,8 +386,7 @@ TextUtilities::Range Options::valueRange(ValueOption option) {
 }
 
 void Options::setValueOption(ValueOption option, double value) {
-    if (option == KIN_VISCOSITY && value > RELATIVE_VALUE_THRESHOLD)
-        value *= WATER_VISCOSITY;
+    if (option == KIN_VISCOSITY && value > RELATIVE_VALUE_THRESHOLD) value *= WATER_VISCOSITY;
     if (option == MOLEC_DIFFUSIVITY && value > RELATIVE_VALUE_THRESHOLD)
         value *= CHLORINE_DIFFUSIVITY;
     valueOptions[option] = value;
@@ -526,18 +487,12 @@ std::string Options::reportOptionsText() {
         writeLine(out, "SUMMARY", "YES");
     else
         writeLine(out, "SUMMARY", "NO");
-    if (indexOptions[REPORT_ENERGY] != 0)
-        writeLine(out, "ENERGY", "YES");
-    if (indexOptions[REPORT_STATUS] != 0)
-        writeLine(out, "STATUS", "YES");
-    if (indexOptions[REPORT_TRIALS] != 0)
-        writeLine(out, "TRIALS", "YES");
-    if (indexOptions[REPORT_NODES] == ALL)
-        writeLine(out, "NODES", "ALL");
-    if (indexOptions[REPORT_LINKS] == ALL)
-        writeLine(out, "LINKS", "ALL");
-    if (!stringOptions[RPT_FILE_NAME].empty())
-        writeLine(out, "FILE", stringOptions[RPT_FILE_NAME]);
+    if (indexOptions[REPORT_ENERGY] != 0) writeLine(out, "ENERGY", "YES");
+    if (indexOptions[REPORT_STATUS] != 0) writeLine(out, "STATUS", "YES");
+    if (indexOptions[REPORT_TRIALS] != 0) writeLine(out, "TRIALS", "YES");
+    if (indexOptions[REPORT_NODES] == ALL) writeLine(out, "NODES", "ALL");
+    if (indexOptions[REPORT_LINKS] == ALL) writeLine(out, "LINKS", "ALL");
+    if (!stringOptions[RPT_FILE_NAME].empty()) writeLine(out, "FILE", stringOptions[RPT_FILE_NAME]);
     return out.str();
 }
 

@@ -10,12 +10,8 @@ Pattern::~Pattern() = default;
 
 Pattern* Pattern::create(int type, const std::string& name, MemPool* pool) {
     switch (type) {
-    case FIXED_PATTERN:
-        return createInPool<FixedPattern>(pool, name);
-    case VARIABLE_PATTERN:
-        return createInPool<VariablePattern>(pool, name);
-    default:
-        return nullptr;
+    case FIXED_PATTERN: return createInPool<FixedPattern>(pool, name);
+    case VARIABLE_PATTERN: return createInPool<VariablePattern>(pool, name);
+    default: return nullptr;
     }
 }
-

@@ -55,10 +55,10 @@ public:
 
     enum LimitState { NO_LIMIT, AT_MAXIMUM, AT_MINIMUM };
 
-    double initialHead = 0.0;       // ft
-    double minimumHead = 0.0;       // ft
-    double maximumHead = 0.0;       // ft
-    double diameter = 0.0;          // ft, of a cylindrical tank
+    double initialHead = 0.0; // ft
+    double minimumHead = 0.0; // ft
+    double maximumHead = 0.0; // ft
+    double diameter = 0.0;    // ft, of a cylindrical tank
     // ft^3 at the minimum head as the input or the user gave it; 0 means the volume below the
     // minimum level. This is what is saved and shown, so that a saved tank loads the same.
     double givenMinimumVolume = 0.0;

@@ -1,7 +1,7 @@
 #include "TextUtilities.h"
 
-#include <cctype>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>

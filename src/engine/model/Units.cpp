@@ -9,13 +9,13 @@ struct FlowUnit {
     double factor;
 };
 
-const FlowUnit flowUnits[] = {
-    {"CFS", 1.0},     {"GPM", 448.831}, {"MGD", 0.64632}, {"IMGD", 0.5382}, {"AFD", 1.9837},
-    {"LPS", 28.317},  {"LPM", 1699.0},  {"MLD", 2.4466},  {"CMH", 101.94},  {"CMD", 2446.6}};
+const FlowUnit flowUnits[] = {{"CFS", 1.0},    {"GPM", 448.831}, {"MGD", 0.64632}, {"IMGD", 0.5382},
+                              {"AFD", 1.9837}, {"LPS", 28.317},  {"LPM", 1699.0},  {"MLD", 2.4466},
+                              {"CMH", 101.94}, {"CMD", 2446.6}};
 
-const double psiFactor = 0.4333;      // psi per foot of head
-const double metresFactor = 0.3048;   // metres per foot
-const double kpaFactor = 2.9876035;   // kilopascals per foot of head
+const double psiFactor = 0.4333;    // psi per foot of head
+const double metresFactor = 0.3048; // metres per foot
+const double kpaFactor = 2.9876035; // kilopascals per foot of head
 
 } // namespace
 

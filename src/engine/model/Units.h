@@ -9,7 +9,18 @@ class Options;
 
 class Units {
 public:
-    enum Quantity { DIAMETER, LENGTH, VOLUME, POWER, PRESSURE, FLOW, VELOCITY, HEADLOSS, CONCEN, MAX_QUANTITIES };
+    enum Quantity {
+        DIAMETER,
+        LENGTH,
+        VOLUME,
+        POWER,
+        PRESSURE,
+        FLOW,
+        VELOCITY,
+        HEADLOSS,
+        CONCEN,
+        MAX_QUANTITIES
+    };
 
     Units();
 

@@ -18,15 +18,13 @@ void VariablePattern::init(int, int) {
 
 int VariablePattern::nextTime(int) {
     const int next = currentIndex + 1;
-    if (next < 1 || next >= periodCount())
-        return NEVER;
+    if (next < 1 || next >= periodCount()) return NEVER;
     return times[next];
 }
 
 void VariablePattern::advance(int t) {
     const int n = periodCount();
-    if (n == 0)
-        return;
+    if (n == 0) return;
     for (int i = currentIndex + 1; i < n; ++i) {
         if (t < times[i]) {
             currentIndex = i - 1;

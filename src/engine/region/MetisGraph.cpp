@@ -187,8 +187,10 @@ bool MetisGraph::assign(const IRegionNetwork& view, const CSROptions& options) {
             }
             entry = static_cast<int64_t>(write);
             adjncy[write] = u;
-            if (weighted) weights[write] = weights[read];
-            else adjwgt[write] = 1;
+            if (weighted)
+                weights[write] = weights[read];
+            else
+                adjwgt[write] = 1;
             ++write;
         }
         for (std::size_t k = rowStart; k < write; ++k) {
@@ -222,7 +224,8 @@ bool MetisGraph::assign(const IRegionNetwork& view, const CSROptions& options) {
             if (!given.empty()) weight = given[0];
         }
         weight = std::max<int64_t>(0, weight);
-        const int64_t size = std::max<int64_t>(0, options.useVertexSize ? options.vertexSize(node) : 1);
+        const int64_t size =
+            std::max<int64_t>(0, options.useVertexSize ? options.vertexSize(node) : 1);
         if (!addWithin(weightSum, weight) || !addWithin(sizeSum, size)) return false;
         vwgt.push_back(static_cast<idx_t>(weight));
         vsize.push_back(static_cast<idx_t>(size));

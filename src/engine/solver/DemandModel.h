@@ -11,19 +11,19 @@ class DemandModel {
 public:
     explicit DemandModel(double exponent) : exponent(exponent) {}
     virtual ~DemandModel() = 0;
-    DemandModel(const DemandModel &) = delete;
-    DemandModel &operator=(const DemandModel &) = delete;
+    DemandModel(const DemandModel&) = delete;
+    DemandModel& operator=(const DemandModel&) = delete;
 
     // "FIXED", "CONSTRAINED", "POWER" or "LOGISTIC", matched whole and case-sensitively;
     // null for any other text.
-    static DemandModel *create(std::string name, double exponent);
+    static DemandModel* create(std::string name, double exponent);
 
     // Demand (cfs) delivered at a pressure head (ft); gradient receives d(demand)/d(pressure)
     // (ft^2/s). The base delivers the full demand.
-    virtual double findDemand(Junction *junction, double pressureHead, double &gradient);
+    virtual double findDemand(Junction* junction, double pressureHead, double& gradient);
 
     // True when the junction cannot get its demand and has been fixed at its minimum pressure.
-    virtual bool isPressureDeficient(Junction *junction);
+    virtual bool isPressureDeficient(Junction* junction);
 
     double exponent; // pressure exponent of the demand-pressure relation
 };
@@ -38,14 +38,14 @@ public:
 class ConstrainedDemandModel : public DemandModel {
 public:
     ConstrainedDemandModel() : DemandModel(0.0) {}
-    double findDemand(Junction *junction, double pressureHead, double &gradient) override;
-    bool isPressureDeficient(Junction *junction) override;
+    double findDemand(Junction* junction, double pressureHead, double& gradient) override;
+    bool isPressureDeficient(Junction* junction) override;
 };
 
 class PowerDemandModel : public DemandModel {
 public:
     explicit PowerDemandModel(double exponent) : DemandModel(exponent) {}
-    double findDemand(Junction *junction, double pressureHead, double &gradient) override;
+    double findDemand(Junction* junction, double pressureHead, double& gradient) override;
 };
 
 // An S-shaped curve that delivers about 1% of the demand at the minimum pressure and about 99%
@@ -53,7 +53,7 @@ public:
 class LogisticDemandModel : public DemandModel {
 public:
     explicit LogisticDemandModel(double exponent) : DemandModel(exponent) {}
-    double findDemand(Junction *junction, double pressureHead, double &gradient) override;
+    double findDemand(Junction* junction, double pressureHead, double& gradient) override;
 
     double a = 0.0; // 1/ft, slope of the curve's argument, from the last junction evaluated
     double b = 0.0; // offset of the curve's argument, from the last junction evaluated

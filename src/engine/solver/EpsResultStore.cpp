@@ -138,7 +138,7 @@ void RecordArena::release() {
 // ---------------------------------------------------------------------------------------------
 // The store
 
-void EpsResultStore::attach(Network *net) {
+void EpsResultStore::attach(Network* net) {
     network = net;
     clearRecords(true);
 }
@@ -153,14 +153,12 @@ void EpsResultStore::discardForEdit() {
 void EpsResultStore::indexElements() {
     // The list describes the network as it is now, however often it is asked for.
     pumpIndexes.clear();
-    if (!network)
-        return;
+    if (!network) return;
     // The head-loss model does not change during a run; its name is looked at once.
     darcyWeisbach = Pipe::usesDarcyWeisbach(network);
     listKinds();
-    for (Link *link : network->links()) {
-        if (link->type() == Link::PUMP)
-            pumpIndexes.push_back(link->index);
+    for (Link* link : network->links()) {
+        if (link->type() == Link::PUMP) pumpIndexes.push_back(link->index);
     }
     reservePeriods();
 }
@@ -173,16 +171,13 @@ void EpsResultStore::reservePeriods() {
                              ? network->option(Options::REPORT_STEP)
                              : network->option(Options::HYD_STEP);
     const int64_t duration = std::max(network->option(Options::TOTAL_DURATION), 0);
-    if (step <= 0)
-        return;
+    if (step <= 0) return;
     const std::size_t periods =
         static_cast<std::size_t>(std::min<int64_t>(duration / step + 1, MAX_RESERVED_PERIODS));
     nodeResults.reserve(periods);
     linkResults.reserve(periods);
-    for (Node *node : network->nodes())
-        node->results.reserve(periods);
-    for (Link *link : network->links())
-        link->results.reserve(periods);
+    for (Node* node : network->nodes()) node->results.reserve(periods);
+    for (Link* link : network->links()) link->results.reserve(periods);
     // Records already made stay where they are; further periods take room as they come.
     if (!nodeResults.empty() || !linkResults.empty()) return;
     const std::size_t nodeBytes = network->nodes().size() * sizeof(NodeEpsRecord);
@@ -191,8 +186,7 @@ void EpsResultStore::reservePeriods() {
 }
 
 void EpsResultStore::recordPeriod() {
-    if (!network)
-        return;
+    if (!network) return;
     // A store recording without a run started lists the kinds now.
     if (isJunction.size() != network->nodes().size() || isPipe.size() != network->links().size())
         listKinds();
@@ -273,7 +267,7 @@ void EpsResultStore::recordLinks() {
     }
 }
 
-PumpEnergyEpsRecord EpsResultStore::pumpEnergyRecord(int64_t index, const PumpEnergyUsage &usage,
+PumpEnergyEpsRecord EpsResultStore::pumpEnergyRecord(int64_t index, const PumpEnergyUsage& usage,
                                                      double runHours, int unitSystem) {
     double hours = (runHours == 0.0) ? 24.0 : runHours;
     double energyFactor = (unitSystem == Options::SI) ? SI_ENERGY_FACTOR : US_ENERGY_FACTOR;
@@ -289,21 +283,18 @@ PumpEnergyEpsRecord EpsResultStore::pumpEnergyRecord(int64_t index, const PumpEn
 }
 
 void EpsResultStore::finish(double runHours) {
-    if (!network)
-        return;
+    if (!network) return;
     // A run has one energy summary per pump, however often the end of the run is reported.
     pumpEnergy.clear();
     int unitSystem = network->option(Options::UNIT_SYSTEM);
-    const std::vector<Link *> &links = network->links();
+    const std::vector<Link*>& links = network->links();
     for (int64_t index : pumpIndexes) {
         // The links may have been edited since the run began; a position that no longer holds
         // a pump has nothing to report.
-        if (index < 0 || index >= static_cast<int64_t>(links.size()))
-            continue;
-        Link *link = links[static_cast<std::size_t>(index)];
-        if (link->type() != Link::PUMP)
-            continue;
-        const Pump *pump = static_cast<const Pump *>(link);
+        if (index < 0 || index >= static_cast<int64_t>(links.size())) continue;
+        Link* link = links[static_cast<std::size_t>(index)];
+        if (link->type() != Link::PUMP) continue;
+        const Pump* pump = static_cast<const Pump*>(link);
         pumpEnergy.push_back(pumpEnergyRecord(index, pump->energyUsage, runHours, unitSystem));
     }
 }
@@ -312,11 +303,11 @@ void EpsResultStore::reset() { clearRecords(false); }
 
 void EpsResultStore::clearRecords(bool keepMemory) {
     if (network) {
-        for (Node *node : network->nodes()) {
+        for (Node* node : network->nodes()) {
             node->results.clear();
             node->resultIndex = -1;
         }
-        for (Link *link : network->links()) {
+        for (Link* link : network->links()) {
             link->results.clear();
             link->resultIndex = -1;
         }

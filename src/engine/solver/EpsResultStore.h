@@ -94,10 +94,10 @@ struct PumpEnergyEpsRecord {
 class EpsResultStore {
 public:
     EpsResultStore() = default;
-    EpsResultStore(const EpsResultStore &) = delete;
-    EpsResultStore &operator=(const EpsResultStore &) = delete;
+    EpsResultStore(const EpsResultStore&) = delete;
+    EpsResultStore& operator=(const EpsResultStore&) = delete;
 
-    void attach(Network *network);
+    void attach(Network* network);
     void indexElements();
     void recordPeriod();
     void finish(double runHours);
@@ -113,7 +113,7 @@ public:
 
     // The summary of one pump's energy account over a run of runHours (0 counts as 24 hours).
     // The results file computes its energy section with the same figures.
-    static PumpEnergyEpsRecord pumpEnergyRecord(int64_t index, const PumpEnergyUsage &usage,
+    static PumpEnergyEpsRecord pumpEnergyRecord(int64_t index, const PumpEnergyUsage& usage,
                                                 double runHours, int unitSystem);
 
     Network* network = nullptr;                  // borrowed

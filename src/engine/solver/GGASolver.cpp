@@ -178,8 +178,7 @@ void GGASolver::gatherElements() {
             fromIndex[i] = link->fromNode->index;
             toIndex[i] = link->toNode->index;
             selfLoop[i] = fromIndex[i] == toIndex[i];
-            tankEnd[i] =
-                nodeKind[fromIndex[i]] == Node::TANK || nodeKind[toIndex[i]] == Node::TANK;
+            tankEnd[i] = nodeKind[fromIndex[i]] == Node::TANK || nodeKind[toIndex[i]] == Node::TANK;
         }
         nodeLinksGathered = false;
         lossKindsListed = false;
@@ -328,8 +327,8 @@ void GGASolver::findPowerPumps() {
     const int32_t* const linkStatuses = linkStatus.data();
     uint8_t* const halved = powerPump.data();
     for (int i : operatedLinks) {
-        halved[i] = type[i] == Link::PUMP && linkStatuses[i] == Link::LINK_OPEN &&
-                    links[i]->isConstHP();
+        halved[i] =
+            type[i] == Link::PUMP && linkStatuses[i] == Link::LINK_OPEN && links[i]->isConstHP();
     }
 }
 
@@ -547,8 +546,7 @@ void GGASolver::findStartBalances() {
 
 double GGASolver::findErrorNorm(double lamda) { return evaluateTrial<true>(lamda); }
 
-template <bool withErrors>
-double GGASolver::evaluateTrial(double lamda) {
+template <bool withErrors> double GGASolver::evaluateTrial(double lamda) {
     double* const x = xQ.data();
     std::fill(xQ.begin(), xQ.end(), 0.0);
 

@@ -171,12 +171,13 @@ private:
     std::vector<uint8_t> checkValve; // 1 for a pipe with a check valve
     std::vector<uint8_t> powerPump;  // 1 for an open pump with a constant-power curve
     std::vector<uint8_t> tankEnd;    // 1 for a link with a tank at an end
-    std::vector<int32_t> linkStatus; // its Link::LinkStatus when the solve or the status check began
-    std::vector<double> resistance;  // of a pipe, as its head-loss model gives it
-    std::vector<double> minorLoss;   // s^2/ft^5, a pipe's minor-loss factor
-    std::vector<double> flow;        // cfs
-    std::vector<double> headLoss;    // ft
-    std::vector<double> gradient;    // s/ft^2
+    std::vector<int32_t>
+        linkStatus;                 // its Link::LinkStatus when the solve or the status check began
+    std::vector<double> resistance; // of a pipe, as its head-loss model gives it
+    std::vector<double> minorLoss;  // s^2/ft^5, a pipe's minor-loss factor
+    std::vector<double> flow;       // cfs
+    std::vector<double> headLoss;   // ft
+    std::vector<double> gradient;   // s/ft^2
     // The inverse of the last flow magnitude whose friction power was worked out in full, and
     // that power: the powers of flows near it follow from it by a short series. The power
     // depends on the flow alone, so the record outlives a solve.

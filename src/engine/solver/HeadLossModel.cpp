@@ -12,14 +12,13 @@ constexpr double MAX_RESISTANCE = 1e8;
 
 double capped(double resistance) {
     // Also catches the infinity or NaN of a degenerate pipe.
-    if (!(resistance <= MAX_RESISTANCE))
-        return MAX_RESISTANCE;
+    if (!(resistance <= MAX_RESISTANCE)) return MAX_RESISTANCE;
     return resistance;
 }
 
 // Friction loss of the form r*|q|^n: applies the gradient floor, adds the minor loss and gives
 // the loss the sign of the flow.
-void finishLoss(double flow, double minorLossFactor, double &headLoss, double &gradient,
+void finishLoss(double flow, double minorLossFactor, double& headLoss, double& gradient,
                 double exponent) {
     double a = std::fabs(flow);
     if (gradient < HeadLossModel::MIN_GRADIENT) {
@@ -32,39 +31,35 @@ void finishLoss(double flow, double minorLossFactor, double &headLoss, double &g
         headLoss += minorLossFactor * a * a;
         gradient += 2.0 * minorLossFactor * a;
     }
-    if (flow < 0.0)
-        headLoss = -headLoss;
+    if (flow < 0.0) headLoss = -headLoss;
 }
 
 } // namespace
 
 HeadLossModel::~HeadLossModel() = default;
 
-HeadLossModel *HeadLossModel::create(std::string name, double viscosity) {
-    if (name == "H-W")
-        return new HW_HeadLossModel(viscosity);
-    if (name == "D-W")
-        return new DW_HeadLossModel(viscosity);
-    if (name == "C-M")
-        return new CM_HeadLossModel(viscosity);
+HeadLossModel* HeadLossModel::create(std::string name, double viscosity) {
+    if (name == "H-W") return new HW_HeadLossModel(viscosity);
+    if (name == "D-W") return new DW_HeadLossModel(viscosity);
+    if (name == "C-M") return new CM_HeadLossModel(viscosity);
     return nullptr;
 }
 
-void HeadLossModel::addCheckValvePenalty(double flow, double &headLoss, double &gradient) {
+void HeadLossModel::addCheckValvePenalty(double flow, double& headLoss, double& gradient) {
     double x = 1e8 * flow;
     double a = std::sqrt(x * x + 1e-6);
     headLoss += (x - a) * 0.5;
     gradient += 1e8 * (1.0 - x / a) * 0.5;
 }
 
-void HeadLossModel::closedLinkHeadLoss(double flow, double &headLoss, double &gradient) {
+void HeadLossModel::closedLinkHeadLoss(double flow, double& headLoss, double& gradient) {
     gradient = 1e8;
     headLoss = 1e8 * flow;
 }
 
 // ---------------------------------------------------------------------------------- Hazen-Williams
 
-double HW_HeadLossModel::setResistance(Pipe *pipe) {
+double HW_HeadLossModel::setResistance(Pipe* pipe) {
     double r = MAX_RESISTANCE;
     if (pipe->roughness > 0.0 && pipe->diameter > 0.0) {
         r = 4.727 * pipe->length / std::pow(pipe->roughness, 1.852) /
@@ -74,7 +69,7 @@ double HW_HeadLossModel::setResistance(Pipe *pipe) {
     return pipe->resistance;
 }
 
-void HW_HeadLossModel::findHeadLoss(Pipe *pipe, double flow, double &headLoss, double &gradient) {
+void HW_HeadLossModel::findHeadLoss(Pipe* pipe, double flow, double& headLoss, double& gradient) {
     double a = std::fabs(flow);
     // The power is the costly part of the evaluation; it depends on the flow alone.
     if (a != pipe->frictionFlow) {
@@ -87,7 +82,7 @@ void HW_HeadLossModel::findHeadLoss(Pipe *pipe, double flow, double &headLoss, d
 
 // -------------------------------------------------------------------------------- Darcy-Weisbach
 
-double DW_HeadLossModel::setResistance(Pipe *pipe) {
+double DW_HeadLossModel::setResistance(Pipe* pipe) {
     double r = MAX_RESISTANCE;
     double d = pipe->diameter;
     if (d > 0.0) {
@@ -98,7 +93,7 @@ double DW_HeadLossModel::setResistance(Pipe *pipe) {
     return pipe->resistance;
 }
 
-void DW_HeadLossModel::findHeadLoss(Pipe *pipe, double flow, double &headLoss, double &gradient) {
+void DW_HeadLossModel::findHeadLoss(Pipe* pipe, double flow, double& headLoss, double& gradient) {
     double d = pipe->diameter;
     // A pipe without a bore carries nothing; the friction formulas would divide by zero.
     if (d <= 0.0) {
@@ -131,7 +126,7 @@ void DW_HeadLossModel::findHeadLoss(Pipe *pipe, double flow, double &headLoss, d
 }
 
 void DW_HeadLossModel::findFrictionFactor(double absFlow, double relativeRoughness, double s,
-                                          double &f, double &dfdq) {
+                                          double& f, double& dfdq) {
     double y = relativeRoughness / 3.7;
     double q = absFlow / s; // proportional to the Reynolds number: Re = q * 4 / pi
 
@@ -160,7 +155,7 @@ void DW_HeadLossModel::findFrictionFactor(double absFlow, double relativeRoughne
 
 // ---------------------------------------------------------------------------------- Chezy-Manning
 
-double CM_HeadLossModel::setResistance(Pipe *pipe) {
+double CM_HeadLossModel::setResistance(Pipe* pipe) {
     double r = MAX_RESISTANCE;
     double d = pipe->diameter;
     if (d > 0.0) {
@@ -171,7 +166,7 @@ double CM_HeadLossModel::setResistance(Pipe *pipe) {
     return pipe->resistance;
 }
 
-void CM_HeadLossModel::findHeadLoss(Pipe *pipe, double flow, double &headLoss, double &gradient) {
+void CM_HeadLossModel::findHeadLoss(Pipe* pipe, double flow, double& headLoss, double& gradient) {
     gradient = 2.0 * pipe->resistance * std::fabs(flow);
     finishLoss(flow, pipe->lossFactor, headLoss, gradient, 2.0);
 }

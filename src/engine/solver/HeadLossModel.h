@@ -11,24 +11,24 @@ class HeadLossModel {
 public:
     explicit HeadLossModel(double viscosity) : viscosity(viscosity) {}
     virtual ~HeadLossModel() = 0;
-    HeadLossModel(const HeadLossModel &) = delete;
-    HeadLossModel &operator=(const HeadLossModel &) = delete;
+    HeadLossModel(const HeadLossModel&) = delete;
+    HeadLossModel& operator=(const HeadLossModel&) = delete;
 
     // "H-W", "D-W" or "C-M", matched whole and case-sensitively; null for any other text.
-    static HeadLossModel *create(std::string name, double viscosity);
+    static HeadLossModel* create(std::string name, double viscosity);
 
     // Computes the pipe's resistance, stores it in the pipe and returns it (never above 1e8).
-    virtual double setResistance(Pipe *pipe) = 0;
+    virtual double setResistance(Pipe* pipe) = 0;
 
     // Head loss (ft, same sign as the flow) and its gradient (s/ft^2, always > 0) at a flow (cfs).
-    virtual void findHeadLoss(Pipe *pipe, double flow, double &headLoss, double &gradient) = 0;
+    virtual void findHeadLoss(Pipe* pipe, double flow, double& headLoss, double& gradient) = 0;
 
     // Smooth penalty that leaves forward flow almost untouched and makes reverse flow very costly;
     // used by check valves and pumps.
-    static void addCheckValvePenalty(double flow, double &headLoss, double &gradient);
+    static void addCheckValvePenalty(double flow, double& headLoss, double& gradient);
 
     // Head loss of a closed link: a very stiff linear resistance around zero flow.
-    static void closedLinkHeadLoss(double flow, double &headLoss, double &gradient);
+    static void closedLinkHeadLoss(double flow, double& headLoss, double& gradient);
 
     // s/ft^2; the smallest gradient of a friction law, so that the solver never divides by zero
     // at (near) zero flow or in a pipe without friction.
@@ -45,8 +45,8 @@ public:
     static constexpr double POWER = 0.8520000000000001;
 
     explicit HW_HeadLossModel(double viscosity) : HeadLossModel(viscosity) {}
-    double setResistance(Pipe *pipe) override;
-    void findHeadLoss(Pipe *pipe, double flow, double &headLoss, double &gradient) override;
+    double setResistance(Pipe* pipe) override;
+    void findHeadLoss(Pipe* pipe, double flow, double& headLoss, double& gradient) override;
 };
 
 // Darcy-Weisbach: the pipe's roughness is the absolute roughness (ft); the friction factor
@@ -54,19 +54,19 @@ public:
 class DW_HeadLossModel : public HeadLossModel {
 public:
     explicit DW_HeadLossModel(double viscosity) : HeadLossModel(viscosity) {}
-    double setResistance(Pipe *pipe) override;
-    void findHeadLoss(Pipe *pipe, double flow, double &headLoss, double &gradient) override;
+    double setResistance(Pipe* pipe) override;
+    void findHeadLoss(Pipe* pipe, double flow, double& headLoss, double& gradient) override;
 
     // Friction factor and its derivative with respect to |flow| (s/ft^3) outside the laminar
     // range; s is diameter * viscosity (ft^3/s).
-    static void findFrictionFactor(double absFlow, double relativeRoughness, double s, double &f,
-                                   double &dfdq);
+    static void findFrictionFactor(double absFlow, double relativeRoughness, double s, double& f,
+                                   double& dfdq);
 };
 
 // Chezy-Manning: the pipe's roughness is Manning's n.
 class CM_HeadLossModel : public HeadLossModel {
 public:
     explicit CM_HeadLossModel(double viscosity) : HeadLossModel(viscosity) {}
-    double setResistance(Pipe *pipe) override;
-    void findHeadLoss(Pipe *pipe, double flow, double &headLoss, double &gradient) override;
+    double setResistance(Pipe* pipe) override;
+    void findHeadLoss(Pipe* pipe, double flow, double& headLoss, double& gradient) override;
 };

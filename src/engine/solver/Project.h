@@ -27,8 +27,8 @@ public:
     void clear();
 
     int initSolver(bool initFlows);
-    int runSolver(int& t);          // t: current time, s
-    int advanceSolver(int& tstep);  // tstep: step taken, s; 0 when the run is over
+    int runSolver(int& t);         // t: current time, s
+    int advanceSolver(int& tstep); // tstep: step taken, s; 0 when the run is over
 
     int openOutput(const std::string& fileName);
     int saveOutput();

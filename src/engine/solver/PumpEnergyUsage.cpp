@@ -18,22 +18,19 @@ constexpr double MIN_RUNNING_FLOW = 2.23e-4;
 double limitedPercent(double e) { return std::clamp(e, 1.0, 100.0); }
 
 // The current factor of the pattern at an option's index; 1 when the index names no pattern.
-double patternFactorAt(Network *network, int index) {
-    if (index < 0 || index >= network->count(Element::PATTERN))
-        return 1.0;
+double patternFactorAt(Network* network, int index) {
+    if (index < 0 || index >= network->count(Element::PATTERN)) return 1.0;
     return network->pattern(index)->currentFactor();
 }
 
 } // namespace
 
-double PumpEnergyUsage::findEfficiency(Pump *pump, Network *network) {
+double PumpEnergyUsage::findEfficiency(Pump* pump, Network* network) {
     double flow = pump->flow;
     double speed = pump->speed;
-    if (flow * speed == 0.0)
-        return 100.0;
+    if (flow * speed == 0.0) return 100.0;
 
-    if (!pump->efficCurve)
-        return limitedPercent(network->option(Options::PUMP_EFFICIENCY));
+    if (!pump->efficCurve) return limitedPercent(network->option(Options::PUMP_EFFICIENCY));
 
     // The curve is in user flow units and belongs to full speed; at another speed the same
     // point of the curve lies at flow / speed, and the losses grow as speed falls.
@@ -42,7 +39,7 @@ double PumpEnergyUsage::findEfficiency(Pump *pump, Network *network) {
     return limitedPercent(e);
 }
 
-double PumpEnergyUsage::update(Pump *pump, Network *network, int dt) {
+double PumpEnergyUsage::update(Pump* pump, Network* network, int dt) {
     if (pump->status == Link::LINK_CLOSED || pump->speed == 0.0 || pump->flow < MIN_RUNNING_FLOW) {
         return 0.0;
     }
@@ -58,8 +55,7 @@ double PumpEnergyUsage::update(Pump *pump, Network *network, int dt) {
         lift * flow * network->option(Options::SPEC_GRAVITY) / 8.814 / (e / 100.0) * 0.7457;
 
     double priceFactor = patternFactorAt(network, network->option(Options::ENERGY_PRICE_PATTERN));
-    if (pump->costPattern)
-        priceFactor = pump->costPattern->currentFactor();
+    if (pump->costPattern) priceFactor = pump->costPattern->currentFactor();
     double price =
         (pump->costPerKwh > 0.0) ? pump->costPerKwh : network->option(Options::ENERGY_PRICE);
 
@@ -71,7 +67,6 @@ double PumpEnergyUsage::update(Pump *pump, Network *network, int dt) {
         costRate = (priceFactor * price * power * hours + costRate * hoursOnline) / total;
         hoursOnline = total;
     }
-    if (power > peakKw)
-        peakKw = power;
+    if (power > peakKw) peakKw = power;
     return power;
 }

@@ -13,10 +13,10 @@ public:
 
     // Adds a step of dt seconds at the pump's present operating point; returns the power drawn
     // in that step (kW), 0 when the pump is not running.
-    double update(Pump *pump, Network *network, int dt);
+    double update(Pump* pump, Network* network, int dt);
 
     // Wire-to-water efficiency (percent, 1 to 100) at the pump's present flow and speed.
-    double findEfficiency(Pump *pump, Network *network);
+    double findEfficiency(Pump* pump, Network* network);
 
     double hoursOnline = 0.0; // h the pump ran
     double efficiency = 0.0;  // percent, time-weighted mean

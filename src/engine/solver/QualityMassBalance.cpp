@@ -8,7 +8,7 @@ void QualityMassBalance::init(double mass) {
     massReacted = 0.0;
 }
 
-void QualityMassBalance::report(std::ostream &out) const {
+void QualityMassBalance::report(std::ostream& out) const {
     out << "\n  Water Quality Mass Balance";
     out << "\n  --------------------------";
     out << "\n  Initial Storage           " << initialMass / 1000000.0;

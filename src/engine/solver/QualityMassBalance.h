@@ -10,7 +10,7 @@ public:
     void init(double mass);
 
     // Writes the balance in millions of mass units and the percent imbalance.
-    void report(std::ostream &out) const;
+    void report(std::ostream& out) const;
 
     double initialMass = 0.0; // internal quality units * ft^3
     double massIn = 0.0;      // internal quality units * ft^3

@@ -2,8 +2,8 @@
 // the reader reported, so that each test states a file and the codes it expects.
 #pragma once
 
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

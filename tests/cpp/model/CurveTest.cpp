@@ -19,8 +19,7 @@ protected:
     // Pool pieces are never freed, so the curves' own storage is released here, as the network
     // does when it is cleared.
     void TearDown() override {
-        for (Curve* c : made)
-            c->~Curve();
+        for (Curve* c : made) c->~Curve();
     }
 
     MemPool pool;

@@ -154,7 +154,7 @@ TEST_F(JunctionTest, EmitterFlowUsesPressureAboveElevation) {
     ASSERT_TRUE(Emitter::addEmitter(junction, 2.0, 0.5, nullptr));
     EXPECT_TRUE(junction->hasEmitter());
     EXPECT_DOUBLE_EQ(junction->findEmitterFlow(116, slope), 8.0); // 2 x 16^0.5
-    EXPECT_DOUBLE_EQ(slope, 0.25);                                 // 0.5 x 8 / 16
+    EXPECT_DOUBLE_EQ(slope, 0.25);                                // 0.5 x 8 / 16
     EXPECT_DOUBLE_EQ(junction->findEmitterFlow(90, slope), 0.0);
     EXPECT_DOUBLE_EQ(slope, 0.0);
 }

@@ -6,6 +6,7 @@
 #include "../NetworkBuilder.h"
 #include "Control.h"
 #include "Curve.h"
+#include "DistrictMeteringArea.h"
 #include "Junction.h"
 #include "Link.h"
 #include "Network.h"
@@ -13,7 +14,6 @@
 #include "Pattern.h"
 #include "Pipe.h"
 #include "Pump.h"
-#include "DistrictMeteringArea.h"
 #include "Region.h"
 #include "Tank.h"
 #include "Valve.h"
@@ -371,7 +371,8 @@ TEST_F(NetworkTest, TankFaultStopsLaterGroups) {
     tank->maximumHead = 10;
     EXPECT_THROW(net.validate(), InputError);
     EXPECT_NE(log().find("225"), std::string::npos);
-    EXPECT_EQ(log().find("226"), std::string::npos) << "links are checked only after the nodes pass";
+    EXPECT_EQ(log().find("226"), std::string::npos)
+        << "links are checked only after the nodes pass";
     // Reported faults are the same on every call.
     EXPECT_THROW(net.validate(), InputError);
     EXPECT_EQ(net.otherErrors.size(), 2u);

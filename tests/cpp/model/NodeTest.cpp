@@ -16,8 +16,11 @@ TEST(NodeCreateTest, FactoryBuildsTheKindOfItsCode) {
         int code;
         bool built;
     };
-    const Case cases[] = {{Node::JUNCTION, true}, {Node::TANK, true}, {Node::RESERVOIR, true},
-                          {3, false},             {-1, false}};
+    const Case cases[] = {{Node::JUNCTION, true},
+                          {Node::TANK, true},
+                          {Node::RESERVOIR, true},
+                          {3, false},
+                          {-1, false}};
     for (const Case& c : cases) {
         Node* node = Node::create(c.code, "N", &pool);
         ASSERT_EQ(node != nullptr, c.built) << c.code;

@@ -16,8 +16,7 @@ std::string line(const std::string& keyword, const std::string& value) {
 
 int tableLength(const char* const* table) {
     int n = 0;
-    while (table[n])
-        ++n;
+    while (table[n]) ++n;
     return n;
 }
 
@@ -122,8 +121,7 @@ TEST(OptionsTest, KeywordTablesLineUpWithTheOptions) {
         {Options::pressureUnitsKeywords, "PKA", Options::KPA},
         {Options::qualUnitsKeywords, "UG/L", Options::UGL},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(findKeyword(c.keyword, c.table), c.code) << c.keyword;
+    for (const Case& c : cases) EXPECT_EQ(findKeyword(c.keyword, c.table), c.code) << c.keyword;
 }
 
 TEST(OptionsTest, SetStringOption) {
@@ -316,10 +314,8 @@ TEST(OptionsTest, SetReportFieldOption) {
         EXPECT_EQ(f.upperLimit, c.upperAfter) << c.what;
         // Nothing else moved.
         int enabledCount = 0;
-        for (const ResultField& g : o.reportFields.nodeFields)
-            enabledCount += g.enabled;
-        for (const ResultField& g : o.reportFields.linkFields)
-            enabledCount += g.enabled;
+        for (const ResultField& g : o.reportFields.nodeFields) enabledCount += g.enabled;
+        for (const ResultField& g : o.reportFields.linkFields) enabledCount += g.enabled;
         EXPECT_EQ(enabledCount, c.enabledAfter ? 1 : 0) << c.what;
     }
 }

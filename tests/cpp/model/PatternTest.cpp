@@ -26,8 +26,7 @@ protected:
                               const std::vector<double>& factors) {
         auto* p =
             static_cast<VariablePattern*>(Pattern::create(Pattern::VARIABLE_PATTERN, "V", &pool));
-        for (int32_t t : times)
-            p->addTime(t);
+        for (int32_t t : times) p->addTime(t);
         p->factors = factors;
         made.push_back(p);
         return p;
@@ -35,8 +34,7 @@ protected:
     // Pool pieces are never freed, so the patterns' own storage is released here, as the
     // network does when it is cleared.
     void TearDown() override {
-        for (Pattern* p : made)
-            p->~Pattern();
+        for (Pattern* p : made) p->~Pattern();
     }
 
     MemPool pool;
@@ -178,8 +176,7 @@ TEST_F(PatternTest, FixedPatternStepping) {
         EXPECT_EQ(p->startTime, c.patternStart);
         EXPECT_EQ(p->currentIndex, c.indexAfterInit);
         for (const Step& s : c.steps) {
-            if (s.advanceTo >= 0)
-                p->advance(s.advanceTo);
+            if (s.advanceTo >= 0) p->advance(s.advanceTo);
             EXPECT_EQ(p->currentIndex, s.index) << "after advance " << s.advanceTo;
             EXPECT_DOUBLE_EQ(p->currentFactor(), c.factors[s.index]);
             EXPECT_EQ(p->nextTime(s.nextTimeAsked), s.nextTime) << "at " << s.nextTimeAsked;
@@ -237,8 +234,7 @@ TEST_F(PatternTest, VariablePatternStepping) {
         p->init(3600, 1800); // the global step and start do not apply
         EXPECT_EQ(p->currentIndex, 0);
         for (const Step& s : c.steps) {
-            if (s.advanceTo >= 0)
-                p->advance(s.advanceTo);
+            if (s.advanceTo >= 0) p->advance(s.advanceTo);
             EXPECT_EQ(p->currentIndex, s.index) << "after advance " << s.advanceTo;
             EXPECT_DOUBLE_EQ(p->currentFactor(), c.factors[s.index]);
             EXPECT_EQ(p->nextTime(s.nextTimeAsked), s.nextTime);

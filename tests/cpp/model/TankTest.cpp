@@ -42,8 +42,8 @@ TEST_F(TankTest, CylinderGeometry) {
         {0, 10, 0, 5, 8, 0, 78.53982, 0.0, 392.6991, 628.3185},
     };
     for (const Case& c : cases) {
-        Tank* tank = cylinder(c.elevation, c.diameter, c.minLevel, c.initLevel, c.maxLevel,
-                              c.minVolume);
+        Tank* tank =
+            cylinder(c.elevation, c.diameter, c.minLevel, c.initLevel, c.maxLevel, c.minVolume);
         SCOPED_TRACE(tank->name);
         EXPECT_NEAR(tank->area, c.area, 1e-4);
         EXPECT_NEAR(tank->minimumVolume, c.minVol, 1e-3);
@@ -132,7 +132,7 @@ TEST_F(TankTest, Validation) {
         double diameter;
         std::vector<double> x, y; // empty: no volume curve
         double minHead, initHead, maxHead;
-        int code;                 // 0: passes
+        int code; // 0: passes
         double expMin, expInit, expMax;
     };
     const Case cases[] = {
@@ -328,14 +328,11 @@ TEST_F(TankTest, TimeToVolume) {
         int seconds;
     };
     const Case cases[] = {
-        {"filling to max", 2.0, 1570.796, 196},      // 392.699 / 2 = 196.35
-        {"draining to min", -2.0, 785.3982, 196},
-        {"rounds to nearest", 1.0, 1178.097 + 10.6, 11},
-        {"target above max is max", 1.0, 1e9, 393},   // 392.699 + 0.5
-        {"filling, target below", 1.0, 1000.0, -1},
-        {"draining, target above", -1.0, 1500.0, -1},
-        {"standing still", 0.0, 1500.0, -1},
-        {"just short of it", 1.0, 1178.0973, 0},
+        {"filling to max", 2.0, 1570.796, 196}, // 392.699 / 2 = 196.35
+        {"draining to min", -2.0, 785.3982, 196},   {"rounds to nearest", 1.0, 1178.097 + 10.6, 11},
+        {"target above max is max", 1.0, 1e9, 393}, // 392.699 + 0.5
+        {"filling, target below", 1.0, 1000.0, -1}, {"draining, target above", -1.0, 1500.0, -1},
+        {"standing still", 0.0, 1500.0, -1},        {"just short of it", 1.0, 1178.0973, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -387,9 +384,8 @@ TEST_F(TankTest, ClosedWhenFullAndFillingOrEmptyAndDraining) {
         bool closed;
     };
     const Case cases[] = {
-        {20, -1, true, true},  {20, 1, true, false}, {10, 1, true, true},
-        {10, -1, true, false}, {15, 1, true, false}, {20, -1, false, false},
-        {25, -1, true, true},  {5, 1, true, true},
+        {20, -1, true, true}, {20, 1, true, false},   {10, 1, true, true},  {10, -1, true, false},
+        {15, 1, true, false}, {20, -1, false, false}, {25, -1, true, true}, {5, 1, true, true},
     };
     for (const Case& c : cases) {
         tank->head = c.head;

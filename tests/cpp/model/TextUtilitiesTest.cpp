@@ -23,9 +23,8 @@ TEST(TextUtilitiesTest, MatchingIgnoresCaseOverTheShorterText) {
         bool match;
     };
     const Case cases[] = {
-        {"J", "JUNCTION", true},      {"junctions", "JUNCTION", true},
-        {"", "VARIABLE", true},       {"JUNKS", "JUNCTION", false},
-        {"pipe", "PIPES", true},      {"PUMP", "PIPE", false},
+        {"J", "JUNCTION", true},      {"junctions", "JUNCTION", true}, {"", "VARIABLE", true},
+        {"JUNKS", "JUNCTION", false}, {"pipe", "PIPES", true},         {"PUMP", "PIPE", false},
     };
     for (const auto& c : cases) EXPECT_EQ(matchNoCase(c.a, c.b), c.match) << c.a << " " << c.b;
 }
@@ -201,12 +200,12 @@ TEST(TextUtilitiesTest, TimeTextToSeconds) {
         int seconds;
     };
     const Case cases[] = {
-        {"6:30", "", 23400},     {"12:15", "AM", 900},     {"12", "PM", 43200},
-        {"13", "PM", -1},        {"1.5", "", 5400},        {"2", "DAYS", 172800},
-        {"90", "min", 5400},     {"7", "HRS", -1},         {"x", "", -1},
-        {"1:02:03", "", 3723},   {"3:15", "PM", 54900},    {"13:00", "AM", -1},
-        {"45", "SEC", 45},       {"2", "H", 7200},         {"1:30", "XYZ", -1},
-        {"600000:00", "", -1},   {"1000000", "HOURS", -1}, {"99999999999:00", "", -1},
+        {"6:30", "", 23400},   {"12:15", "AM", 900},     {"12", "PM", 43200},
+        {"13", "PM", -1},      {"1.5", "", 5400},        {"2", "DAYS", 172800},
+        {"90", "min", 5400},   {"7", "HRS", -1},         {"x", "", -1},
+        {"1:02:03", "", 3723}, {"3:15", "PM", 54900},    {"13:00", "AM", -1},
+        {"45", "SEC", 45},     {"2", "H", 7200},         {"1:30", "XYZ", -1},
+        {"600000:00", "", -1}, {"1000000", "HOURS", -1}, {"99999999999:00", "", -1},
         {":30", "", -1},
     };
     for (const auto& c : cases)

@@ -2,8 +2,8 @@
 // so that each test states its network as text and works on the loaded engine network.
 #pragma once
 
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

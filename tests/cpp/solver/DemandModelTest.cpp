@@ -20,10 +20,10 @@ struct DemandModelTest : ::testing::Test {
         junction.minimumPressure = 10.0;
         junction.fullPressure = 30.0;
     }
-    static std::unique_ptr<DemandModel> model(const std::string &name, double exponent = 0.5) {
+    static std::unique_ptr<DemandModel> model(const std::string& name, double exponent = 0.5) {
         return std::unique_ptr<DemandModel>(DemandModel::create(name, exponent));
     }
-    double numericGradient(DemandModel &m, double p) {
+    double numericGradient(DemandModel& m, double p) {
         double g = 0;
         double d1 = m.findDemand(&junction, p - 1e-6, g);
         double d2 = m.findDemand(&junction, p + 1e-6, g);
@@ -35,7 +35,7 @@ struct DemandModelTest : ::testing::Test {
 
 TEST(DemandModelFactory, KeywordsAreExact) {
     struct Case {
-        const char *name;
+        const char* name;
         bool made;
         double exponent;
     };
@@ -44,7 +44,7 @@ TEST(DemandModelFactory, KeywordsAreExact) {
         {"LOGISTIC", true, 0.7}, {"fixed", false, 0.0},      {"POWER ", false, 0.0},
         {"", false, 0.0},        {"NONE", false, 0.0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         std::unique_ptr<DemandModel> m(DemandModel::create(c.name, 0.7));
         ASSERT_EQ(m != nullptr, c.made) << '"' << c.name << '"';
         if (m) {
@@ -83,7 +83,7 @@ TEST_F(DemandModelTest, PowerDemandAcrossThePressureRange) {
         {50.0, 10.0, 0.0}, // above pFull
     };
     auto m = model("POWER", 0.5);
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         double g = -1;
         EXPECT_NEAR(m->findDemand(&junction, c.pressure, g), c.demand, 1e-9) << c.pressure;
         EXPECT_NEAR(g, c.gradient, 1e-9) << c.pressure;
@@ -104,9 +104,9 @@ TEST_F(DemandModelTest, LogisticDemandAcrossThePressureRange) {
         {30.0, 9.9900024495, 0.0057438431},
     };
     auto m = model("LOGISTIC", 0.5);
-    auto *logistic = dynamic_cast<LogisticDemandModel *>(m.get());
+    auto* logistic = dynamic_cast<LogisticDemandModel*>(m.get());
     ASSERT_NE(logistic, nullptr);
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         double g = -1;
         EXPECT_NEAR(m->findDemand(&junction, c.pressure, g), c.demand, 1e-9) << c.pressure;
         EXPECT_NEAR(g, c.gradient, 1e-9) << c.pressure;
@@ -137,9 +137,9 @@ TEST_F(DemandModelTest, PressureDependentModelsWithoutARange) {
         {10.0, 30.0, 0.0},  // no demand
         {10.0, 30.0, -3.0}, // an inflow is delivered as it is
     };
-    for (const char *name : {"POWER", "LOGISTIC"}) {
+    for (const char* name : {"POWER", "LOGISTIC"}) {
         auto m = model(name, 0.5);
-        for (const auto &c : cases) {
+        for (const auto& c : cases) {
             junction.minimumPressure = c.pMin;
             junction.fullPressure = c.pFull;
             junction.fullDemand = c.demand;
@@ -154,7 +154,7 @@ TEST_F(DemandModelTest, PressureDependentModelsWithoutARange) {
 
 TEST_F(DemandModelTest, OnlyConstrainedJunctionsBecomePressureDeficient) {
     junction.head = 105.0; // 5 ft of pressure, below the minimum of 10
-    for (const char *name : {"FIXED", "POWER", "LOGISTIC"}) {
+    for (const char* name : {"FIXED", "POWER", "LOGISTIC"}) {
         EXPECT_FALSE(model(name)->isPressureDeficient(&junction)) << name;
         EXPECT_DOUBLE_EQ(junction.head, 105.0);
         EXPECT_FALSE(junction.fixedGrade);

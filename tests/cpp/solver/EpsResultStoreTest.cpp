@@ -25,12 +25,12 @@ constexpr double LINK_CONCEN = 0.0353145;
 struct EpsResultStoreTest : ::testing::Test {
     Network net;
     EpsResultStore store;
-    Node *junction = nullptr;
-    Node *tank = nullptr;
-    Node *reservoir = nullptr;
-    Pipe *pipe = nullptr;
-    Pump *pump = nullptr;
-    Valve *valve = nullptr;
+    Node* junction = nullptr;
+    Node* tank = nullptr;
+    Node* reservoir = nullptr;
+    Pipe* pipe = nullptr;
+    Pump* pump = nullptr;
+    Valve* valve = nullptr;
 
     void SetUp() override {
         ASSERT_TRUE(net.addElement(Element::NODE, Node::JUNCTION, "J"));
@@ -42,9 +42,9 @@ struct EpsResultStoreTest : ::testing::Test {
         junction = net.findNode("J");
         tank = net.findNode("T");
         reservoir = net.findNode("R");
-        pipe = static_cast<Pipe *>(net.findLink("P"));
-        pump = static_cast<Pump *>(net.findLink("PU"));
-        valve = static_cast<Valve *>(net.findLink("V"));
+        pipe = static_cast<Pipe*>(net.findLink("P"));
+        pump = static_cast<Pump*>(net.findLink("PU"));
+        valve = static_cast<Valve*>(net.findLink("V"));
         connect(pipe, junction, tank);
         connect(pump, reservoir, junction);
         connect(valve, tank, junction);
@@ -90,7 +90,7 @@ struct EpsResultStoreTest : ::testing::Test {
         store.indexElements();
     }
 
-    static void connect(Link *link, Node *from, Node *to) { testnet::connect(link, from, to); }
+    static void connect(Link* link, Node* from, Node* to) { testnet::connect(link, from, to); }
 };
 
 } // namespace
@@ -101,7 +101,7 @@ TEST_F(EpsResultStoreTest, NodeRecordsInUserUnits) {
     reservoir->qualSource->quality = 40.0;
     store.recordPeriod();
     ASSERT_EQ(store.periodCount(), 1u);
-    const auto &nodes = store.nodeResults[0];
+    const auto& nodes = store.nodeResults[0];
     ASSERT_EQ(nodes.size(), 3u);
 
     struct Expect {
@@ -122,8 +122,8 @@ TEST_F(EpsResultStoreTest, NodeRecordsInUserUnits) {
         {2, 200 * LENGTH, 0.0, 0.0, 0.0, -3.0 * FLOW, 40 * CONCEN},
     };
     for (int i = 0; i < 3; ++i) {
-        const NodeEpsRecord &r = nodes[i];
-        const Expect &e = expected[i];
+        const NodeEpsRecord& r = nodes[i];
+        const Expect& e = expected[i];
         EXPECT_EQ(r.index, e.index) << i;
         EXPECT_DOUBLE_EQ(r.head, e.head) << i;
         EXPECT_DOUBLE_EQ(r.pressure, e.pressure) << i;
@@ -136,11 +136,11 @@ TEST_F(EpsResultStoreTest, NodeRecordsInUserUnits) {
 
 TEST_F(EpsResultStoreTest, LinkRecordsInUserUnits) {
     store.recordPeriod();
-    const auto &links = store.linkResults.at(0);
+    const auto& links = store.linkResults.at(0);
     ASSERT_EQ(links.size(), 3u);
     const double area = 3.141592654 * 0.25; // ft^2 of a 1 ft bore
 
-    const LinkEpsRecord &p = links[0];
+    const LinkEpsRecord& p = links[0];
     EXPECT_EQ(p.index, 0);
     EXPECT_DOUBLE_EQ(p.flow, 2.0 * FLOW);
     EXPECT_DOUBLE_EQ(p.leakage, 0.1 * FLOW);
@@ -150,13 +150,13 @@ TEST_F(EpsResultStoreTest, LinkRecordsInUserUnits) {
     EXPECT_DOUBLE_EQ(p.setting, 100.0); // the roughness
     EXPECT_DOUBLE_EQ(p.quality, 5.0 * LINK_CONCEN);
 
-    const LinkEpsRecord &pu = links[1];
+    const LinkEpsRecord& pu = links[1];
     EXPECT_EQ(pu.index, 1);
     EXPECT_DOUBLE_EQ(pu.flow, 1.0 * FLOW);
     EXPECT_DOUBLE_EQ(pu.headLoss, -50.0 * LENGTH); // across the pump, as a length
     EXPECT_DOUBLE_EQ(pu.setting, 0.8);             // the speed
 
-    const LinkEpsRecord &v = links[2];
+    const LinkEpsRecord& v = links[2];
     EXPECT_EQ(v.index, 2);
     EXPECT_NEAR(v.velocity, -1.0 / area * LENGTH, 1e-12); // valves keep the flow's sign
     EXPECT_DOUBLE_EQ(v.headLoss, 2.0 * LENGTH);
@@ -175,9 +175,9 @@ TEST_F(EpsResultStoreTest, ElementsPointAtTheirRecordsAcrossPeriods) {
     }
     ASSERT_EQ(store.periodCount(), static_cast<std::size_t>(periods));
     ASSERT_EQ(store.linkResults.size(), static_cast<std::size_t>(periods));
-    for (Node *node : net.nodes())
+    for (Node* node : net.nodes())
         ASSERT_EQ(node->results.size(), static_cast<std::size_t>(periods));
-    for (Link *link : net.links())
+    for (Link* link : net.links())
         ASSERT_EQ(link->results.size(), static_cast<std::size_t>(periods));
     for (int k = 0; k < periods; ++k) {
         EXPECT_EQ(junction->results[k], &store.nodeResults[k][0]);
@@ -264,12 +264,12 @@ TEST_F(EpsResultStoreTest, ResetDetachesEveryElement) {
     EXPECT_TRUE(store.pumpEnergy.empty());
     EXPECT_TRUE(store.pumpIndexes.empty());
     EXPECT_EQ(store.network, &net);
-    for (Node *node : net.nodes()) {
+    for (Node* node : net.nodes()) {
         EXPECT_TRUE(node->results.empty()) << node->name;
         EXPECT_EQ(node->resultIndex, -1) << node->name;
         EXPECT_DOUBLE_EQ(node->resultHead(), 0.0);
     }
-    for (Link *link : net.links()) {
+    for (Link* link : net.links()) {
         EXPECT_TRUE(link->results.empty()) << link->name;
         EXPECT_EQ(link->resultIndex, -1) << link->name;
     }
@@ -306,7 +306,7 @@ TEST_F(EpsResultStoreTest, PumpEnergySummary) {
     store.indexElements(); // a second indexing does not list the pump twice
     ASSERT_EQ(store.pumpIndexes.size(), 1u);
     EXPECT_EQ(store.pumpIndexes[0], 1);
-    PumpEnergyUsage &usage = pump->energyUsage;
+    PumpEnergyUsage& usage = pump->energyUsage;
     usage.hoursOnline = 6.0;
     usage.efficiency = 70.0;
     usage.kwPerFlow = 10.0;
@@ -327,12 +327,12 @@ TEST_F(EpsResultStoreTest, PumpEnergySummary) {
         {Options::US, 0.0, 25.0, 10.0 * 37.13350162236269, 1.2}, // a zero-length run counts 24 h
         {7, 48.0, 12.5, 10.0 * 37.13350162236269, 1.2 * 24 / 48},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         net.options.indexOptions[Options::UNIT_SYSTEM] = c.unitSystem;
         store.finish(c.runHours);
         // However often the end of a run is reported, each pump has one summary.
         ASSERT_EQ(store.pumpEnergy.size(), 1u) << c.unitSystem << " " << c.runHours;
-        const PumpEnergyEpsRecord &r = store.pumpEnergy[0];
+        const PumpEnergyEpsRecord& r = store.pumpEnergy[0];
         EXPECT_EQ(r.index, 1);
         EXPECT_DOUBLE_EQ(r.onlinePercent, c.online);
         EXPECT_DOUBLE_EQ(r.efficiency, 70.0);

@@ -62,8 +62,8 @@ TEST_F(GGASolverTest, HeadLossFollowsTheFormulaWhateverTheFlowMovedBy) {
     ASSERT_EQ(solveOnce(), 0);
     ASSERT_EQ(j->demands.size(), 1u);
     const double baseDemand = j->demands.front().baseDemand;
-    for (double factor : {1.0001, 1.004, 1.0099, 1.0101, 1.03, 1.0499, 1.0501, 1.2, 0.97, 0.5,
-                          1e-3, 1.0}) {
+    for (double factor :
+         {1.0001, 1.004, 1.0099, 1.0101, 1.03, 1.0499, 1.0501, 1.2, 0.97, 0.5, 1e-3, 1.0}) {
         j->demands.front().baseDemand = baseDemand * factor;
         int t = -1;
         ASSERT_EQ(sim.solve(&t), 0) << factor;
@@ -148,7 +148,7 @@ TEST_F(GGASolverTest, PipeEditedBetweenSolvesAtTheSameFlowIsEvaluatedAgain) {
     struct Case {
         const char* edit;
         void (*apply)(Pipe*);
-        double loss; // ft at the pipe's 1 cfs, in units of the friction loss
+        double loss;  // ft at the pipe's 1 cfs, in units of the friction loss
         double minor; // ft at 1 cfs, beside it
     } cases[] = {
         {"resistance doubled", [](Pipe* p) { p->resistance *= 2.0; }, 2.0, 0.0},
@@ -215,7 +215,6 @@ TEST_F(GGASolverTest, TwoParallelPipesShareTheFlow) {
     EXPECT_NEAR(flowGpm(p2), -224.4155, 0.001);
     EXPECT_NEAR(j->head, 99.7411, 0.0005);
 }
-
 
 // The status check looks only at valves and at links to tanks, and at any link closed for now
 // however it came to be closed: a pipe between two junctions left closed for now by an edit

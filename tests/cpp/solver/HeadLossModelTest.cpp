@@ -19,11 +19,11 @@ struct HeadLossModelTest : ::testing::Test {
         pipe.length = 1000.0;
         pipe.lossFactor = 0.0;
     }
-    static std::unique_ptr<HeadLossModel> model(const std::string &name) {
+    static std::unique_ptr<HeadLossModel> model(const std::string& name) {
         return std::unique_ptr<HeadLossModel>(HeadLossModel::create(name, VISCOSITY));
     }
     // The loss's slope found by central differences, to check the analytic gradient.
-    static double numericGradient(HeadLossModel &m, Pipe &p, double q) {
+    static double numericGradient(HeadLossModel& m, Pipe& p, double q) {
         double step = std::fabs(q) * 1e-6;
         double h1 = 0, h2 = 0, g = 0;
         m.findHeadLoss(&p, q - step, h1, g);
@@ -36,14 +36,14 @@ struct HeadLossModelTest : ::testing::Test {
 
 TEST(HeadLossModelFactory, KeywordsAreExact) {
     struct Case {
-        const char *name;
+        const char* name;
         bool made;
     };
     const Case cases[] = {
         {"H-W", true},   {"D-W", true}, {"C-M", true}, {"h-w", false},
         {"H-W ", false}, {"", false},   {"HW", false}, {"D-W\n", false},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         std::unique_ptr<HeadLossModel> m(HeadLossModel::create(c.name, VISCOSITY));
         EXPECT_EQ(m != nullptr, c.made) << '"' << c.name << '"';
         if (m) {
@@ -51,11 +51,11 @@ TEST(HeadLossModelFactory, KeywordsAreExact) {
         }
     }
     std::unique_ptr<HeadLossModel> hw(HeadLossModel::create("H-W", 1.0));
-    EXPECT_NE(dynamic_cast<HW_HeadLossModel *>(hw.get()), nullptr);
+    EXPECT_NE(dynamic_cast<HW_HeadLossModel*>(hw.get()), nullptr);
     std::unique_ptr<HeadLossModel> dw(HeadLossModel::create("D-W", 1.0));
-    EXPECT_NE(dynamic_cast<DW_HeadLossModel *>(dw.get()), nullptr);
+    EXPECT_NE(dynamic_cast<DW_HeadLossModel*>(dw.get()), nullptr);
     std::unique_ptr<HeadLossModel> cm(HeadLossModel::create("C-M", 1.0));
-    EXPECT_NE(dynamic_cast<CM_HeadLossModel *>(cm.get()), nullptr);
+    EXPECT_NE(dynamic_cast<CM_HeadLossModel*>(cm.get()), nullptr);
 }
 
 // Hazen-Williams in US units: hf = 4.727 L q^1.852 / (C^1.852 d^4.871).
@@ -96,7 +96,7 @@ TEST_F(HeadLossModelTest, HazenWilliamsRepeatedFlowsMatchFreshEvaluations) {
         {2.0, 0.0, 130.0},  {0.5, 0.0, 130.0}, {2.0, 0.0, 130.0},  {0.0, 0.0, 130.0},
         {1e-9, 0.0, 130.0}, {0.0, 0.0, 130.0}, {3.0, 0.2, 80.0},   {3.0, 0.2, 80.0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         pipe.lossFactor = c.lossFactor;
         pipe.roughness = c.roughness;
         m->setResistance(&pipe);
@@ -205,7 +205,7 @@ TEST_F(HeadLossModelTest, ChezyManningLossAndGradient) {
 
 TEST_F(HeadLossModelTest, ReverseFlowMirrorsForwardFlow) {
     struct Case {
-        const char *model;
+        const char* model;
         double roughness;
         double flow;
     };
@@ -213,7 +213,7 @@ TEST_F(HeadLossModelTest, ReverseFlowMirrorsForwardFlow) {
         {"H-W", 100.0, 2.0},   {"D-W", 0.0005, 2.0}, {"D-W", 0.0005, 0.03},
         {"D-W", 0.0005, 0.01}, {"C-M", 0.012, 2.0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         pipe.roughness = c.roughness;
         pipe.lossFactor = 0.3;
         auto m = model(c.model);
@@ -229,11 +229,11 @@ TEST_F(HeadLossModelTest, ReverseFlowMirrorsForwardFlow) {
 
 TEST_F(HeadLossModelTest, ZeroFlowKeepsAPositiveGradient) {
     struct Case {
-        const char *model;
+        const char* model;
         double roughness;
     };
     const Case cases[] = {{"H-W", 100.0}, {"C-M", 0.012}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         pipe.roughness = c.roughness;
         auto m = model(c.model);
         m->setResistance(&pipe);
@@ -247,7 +247,7 @@ TEST_F(HeadLossModelTest, ZeroFlowKeepsAPositiveGradient) {
 // Degenerate pipes must neither overflow the resistance nor hand the solver a zero slope.
 TEST_F(HeadLossModelTest, DegeneratePipesStayFinite) {
     struct Case {
-        const char *model;
+        const char* model;
         double diameter;
         double length;
         double roughness;
@@ -257,7 +257,7 @@ TEST_F(HeadLossModelTest, DegeneratePipesStayFinite) {
         {"H-W", 0.0, 1000.0, 100.0},  {"D-W", 0.0, 1000.0, 0.0005},  {"C-M", 0.0, 1000.0, 0.012},
         {"H-W", 1.0, 1000.0, 0.0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         pipe.diameter = c.diameter;
         pipe.length = c.length;
         pipe.roughness = c.roughness;
@@ -273,7 +273,7 @@ TEST_F(HeadLossModelTest, DegeneratePipesStayFinite) {
     }
 
     // A pipe of zero length has no friction; the slope is held at the floor.
-    const char *models[] = {"H-W", "D-W", "C-M"};
+    const char* models[] = {"H-W", "D-W", "C-M"};
     const double roughness[] = {100.0, 0.0005, 0.012};
     for (int i = 0; i < 3; ++i) {
         pipe.diameter = 1.0;
@@ -316,7 +316,7 @@ TEST(HeadLossModelPenalties, ClosedLink) {
         double headLoss;
     };
     const Case cases[] = {{0.0, 0.0}, {1e-6, 100.0}, {-2.0, -2e8}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         double h = 7, g = 7;
         HeadLossModel::closedLinkHeadLoss(c.flow, h, g);
         EXPECT_DOUBLE_EQ(h, c.headLoss) << c.flow;

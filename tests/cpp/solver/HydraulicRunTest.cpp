@@ -248,7 +248,7 @@ TEST_F(HydraulicRunTest, OpeningPumpIsSolvedOntoItsCurve) {
     do {
         ASSERT_EQ(project.runSolver(t), 0) << log();
         if (t == 3600) {
-            const double flow = pump->flow * net.ucf(Units::FLOW); // L/s
+            const double flow = pump->flow * net.ucf(Units::FLOW);                      // L/s
             const double gain = (pump->toNode->head - pump->fromNode->head) / FT_PER_M; // m
             EXPECT_NEAR(flow, 39.9, 0.05);
             EXPECT_NEAR(gain, curveHead(flow), 0.005 / FT_PER_M);
@@ -378,8 +378,7 @@ TEST_F(HydraulicRunTest, UnbalancedTimeIsLoggedWithOrWithoutStatusLines) {
         EXPECT_TRUE(project.lastTimeUnbalanced());
         // Once for the time, whether status lines were asked for or not.
         const std::string lines =
-            status ? "\n  Hour 0:00:00\n  WARNING - network is unbalanced."
-                   : UNBALANCED_LINES;
+            status ? "\n  Hour 0:00:00\n  WARNING - network is unbalanced." : UNBALANCED_LINES;
         EXPECT_EQ(occurrences(log(), lines), 1u) << log();
         EXPECT_EQ(occurrences(log(), "WARNING - network is unbalanced"), 1u);
         for (int code : runAll(t)) EXPECT_EQ(code, 0);

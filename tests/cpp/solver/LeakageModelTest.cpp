@@ -8,7 +8,7 @@
 
 namespace {
 
-std::unique_ptr<LeakageModel> model(const std::string &name, double lengthFactor,
+std::unique_ptr<LeakageModel> model(const std::string& name, double lengthFactor,
                                     double flowFactor) {
     return std::unique_ptr<LeakageModel>(LeakageModel::create(name, lengthFactor, flowFactor));
 }
@@ -21,19 +21,19 @@ TEST(LeakageModelFactory, KeywordsAndFactors) {
     EXPECT_EQ(model("FAVAD ", 1.0, 448.831), nullptr);
 
     auto us = model("POWER", 1.0, 448.831);
-    auto *usPower = dynamic_cast<PowerLeakageModel *>(us.get());
+    auto* usPower = dynamic_cast<PowerLeakageModel*>(us.get());
     ASSERT_NE(usPower, nullptr);
     EXPECT_DOUBLE_EQ(usPower->lengthFactor, 1.0);
     EXPECT_DOUBLE_EQ(usPower->flowFactor, 448.831);
     EXPECT_DOUBLE_EQ(usPower->pressureFactor, 0.4333); // psi per ft of head
 
     auto si = model("POWER", 0.3048, 28.317);
-    auto *siPower = dynamic_cast<PowerLeakageModel *>(si.get());
+    auto* siPower = dynamic_cast<PowerLeakageModel*>(si.get());
     ASSERT_NE(siPower, nullptr);
     EXPECT_DOUBLE_EQ(siPower->pressureFactor, 0.3048); // m per ft
 
     auto favad = model("FAVAD", 0.3048, 28.317);
-    ASSERT_NE(dynamic_cast<FavadLeakageModel *>(favad.get()), nullptr);
+    ASSERT_NE(dynamic_cast<FavadLeakageModel*>(favad.get()), nullptr);
     EXPECT_DOUBLE_EQ(favad->lengthFactor, 0.3048);
     EXPECT_DOUBLE_EQ(favad->flowFactor, 1.0);
 }
@@ -53,7 +53,7 @@ TEST(LeakageModelFlow, PowerLaw) {
         // SI: sqrt(30.48 m) * 0.3048 L/s = 1.68276 L/s = 0.0594258227 cfs
         {0.3048, 28.317, 0.0594258227, 1.485645569e-4},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         auto m = model("POWER", c.lengthFactor, c.flowFactor);
         double g = 0;
         EXPECT_NEAR(m->findFlow(1.0, 0.5, 1000.0, 100.0, g), c.flow, 1e-10) << c.lengthFactor;
@@ -79,7 +79,7 @@ TEST(LeakageModelFlow, Favad) {
 }
 
 TEST(LeakageModelFlow, NoPressureNoLeakage) {
-    for (const char *name : {"POWER", "FAVAD"}) {
+    for (const char* name : {"POWER", "FAVAD"}) {
         auto m = model(name, 1.0, 448.831);
         for (double h : {0.0, -1e-9, -20.0}) {
             double g = 99.0; // left over from an earlier trial

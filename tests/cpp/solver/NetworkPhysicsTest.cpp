@@ -180,8 +180,8 @@ TEST_P(NetworkPhysicsTest, EveryTimeBalancesAndFollowsTheHeadLossLaw) {
     Project project;
     // Two of the files carry lines the reader refuses (anytown's six-field tank lines and
     // trailing pump values, bwsn1's quality units); a forced load keeps everything else.
-    const bool knownFaults = std::string(GetParam()) == "anytown.inp" ||
-                             std::string(GetParam()) == "bwsn1.inp";
+    const bool knownFaults =
+        std::string(GetParam()) == "anytown.inp" || std::string(GetParam()) == "bwsn1.inp";
     ASSERT_EQ(project.forceLoad(path.string()), knownFaults ? 200 : 0);
     Network& net = *project.getNetwork();
     // Tight heads, and an unbalanced time must stop the run rather than pass unnoticed. The flow

@@ -33,8 +33,7 @@ constexpr double PSI_PER_FT = 0.4333;
 // junction's head is the reservoir's: 43.33 psi at the junction. The times and report sections
 // follow.
 std::string stillWater(const std::string& times) {
-    return "[JUNCTIONS]\nJ1 100 0\n[RESERVOIRS]\nR1 200\n[PIPES]\nP1 R1 J1 1000 12 100\n" +
-           times;
+    return "[JUNCTIONS]\nJ1 100 0\n[RESERVOIRS]\nR1 200\n[PIPES]\nP1 R1 J1 1000 12 100\n" + times;
 }
 const std::string STILL_WATER =
     stillWater("[TIMES]\nDuration 2:00\nHydraulic Timestep 1:00\n[REPORT]\nNODES ALL\n");
@@ -124,8 +123,8 @@ TEST_F(ProjectRerunTest, SaveOutputAfterAReportAddsAPeriod) {
     ASSERT_EQ(run(), 0) << log();
     ASSERT_EQ(project.writeReport(), 0) << log();
     const std::size_t before = contents(path("out.bin")).size();
-    const std::size_t periodBytes = 2 * BinaryResultsFile::NODE_RECORD_SIZE +
-                                    1 * BinaryResultsFile::LINK_RECORD_SIZE;
+    const std::size_t periodBytes =
+        2 * BinaryResultsFile::NODE_RECORD_SIZE + 1 * BinaryResultsFile::LINK_RECORD_SIZE;
 
     ASSERT_EQ(project.saveOutput(), 0) << log();
     const std::string after = contents(path("out.bin"));

@@ -15,9 +15,9 @@ namespace {
 // A pump lifting from a junction at head 50 ft to a tank at head 150 ft, 1 cfs at full speed.
 struct PumpEnergyUsageTest : ::testing::Test {
     Network net;
-    Pump *pump = nullptr;
-    Node *suction = nullptr;
-    Node *discharge = nullptr;
+    Pump* pump = nullptr;
+    Node* suction = nullptr;
+    Node* discharge = nullptr;
 
     void SetUp() override {
         ASSERT_TRUE(net.addElement(Element::NODE, Node::JUNCTION, "S"));
@@ -25,7 +25,7 @@ struct PumpEnergyUsageTest : ::testing::Test {
         ASSERT_TRUE(net.addElement(Element::LINK, Link::PUMP, "PU"));
         suction = net.findNode("S");
         discharge = net.findNode("D");
-        pump = static_cast<Pump *>(net.findLink("PU"));
+        pump = static_cast<Pump*>(net.findLink("PU"));
         pump->fromNode = suction;
         pump->toNode = discharge;
         suction->head = 50.0;
@@ -40,17 +40,17 @@ struct PumpEnergyUsageTest : ::testing::Test {
         net.options.indexOptions[Options::ENERGY_PRICE_PATTERN] = -1;
     }
 
-    Curve *efficiencyCurve(std::vector<double> x, std::vector<double> y) {
+    Curve* efficiencyCurve(std::vector<double> x, std::vector<double> y) {
         EXPECT_TRUE(net.addElement(Element::CURVE, Curve::EFFICIENCY, "E"));
-        Curve *curve = net.findCurve("E");
+        Curve* curve = net.findCurve("E");
         curve->x = std::move(x);
         curve->y = std::move(y);
         return curve;
     }
 
-    Pattern *pattern(const char *name, double factor) {
+    Pattern* pattern(const char* name, double factor) {
         EXPECT_TRUE(net.addElement(Element::PATTERN, Pattern::FIXED, name));
-        Pattern *p = net.findPattern(name);
+        Pattern* p = net.findPattern(name);
         p->factors = {factor};
         return p;
     }
@@ -69,7 +69,7 @@ TEST_F(PumpEnergyUsageTest, EfficiencyWithoutACurveIsTheOptionLimitedToAPercent)
     };
     const Case cases[] = {{75.0, 75.0}, {0.0, 1.0}, {-10.0, 1.0}, {150.0, 100.0}, {100.0, 100.0}};
     PumpEnergyUsage usage;
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         net.options.valueOptions[Options::PUMP_EFFICIENCY] = c.option;
         EXPECT_DOUBLE_EQ(usage.findEfficiency(pump, &net), c.efficiency) << c.option;
     }
@@ -94,7 +94,7 @@ TEST_F(PumpEnergyUsageTest, EfficiencyFromTheCurveAdjustedForSpeed) {
         {1.0, 0.5, 100.0 - std::pow(2.0, 0.1) * 20.0}, // 78.5645: curve read at 2 cfs
     };
     PumpEnergyUsage usage;
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         pump->flow = c.flow;
         pump->speed = c.speed;
         EXPECT_NEAR(usage.findEfficiency(pump, &net), c.efficiency, 1e-9) << c.flow;
@@ -121,7 +121,7 @@ TEST_F(PumpEnergyUsageTest, EfficiencyCurveResultIsLimited) {
 
 TEST_F(PumpEnergyUsageTest, IdlePumpsAddNothing) {
     struct Case {
-        const char *what;
+        const char* what;
         int status;
         double speed;
         double flow;
@@ -132,7 +132,7 @@ TEST_F(PumpEnergyUsageTest, IdlePumpsAddNothing) {
         {"trickle", Link::LINK_OPEN, 1.0, 2.2e-4},
         {"reverse", Link::LINK_OPEN, 1.0, -1.0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         pump->status = c.status;
         pump->speed = c.speed;
         pump->flow = c.flow;
@@ -155,7 +155,7 @@ TEST_F(PumpEnergyUsageTest, AccountsAccumulateTimeWeighted) {
     // in the second.
     pattern("GLOBAL", 2.0);
     net.options.indexOptions[Options::ENERGY_PRICE_PATTERN] = 0;
-    PumpEnergyUsage &usage = pump->energyUsage;
+    PumpEnergyUsage& usage = pump->energyUsage;
 
     EXPECT_NEAR(usage.update(pump, &net, 3600), KW_100FT_1CFS, 1e-9);
     EXPECT_DOUBLE_EQ(usage.hoursOnline, 1.0);
@@ -205,7 +205,7 @@ TEST_F(PumpEnergyUsageTest, PriceSources) {
         {7, 0.0, 0.1},  // an index naming no pattern is no pattern
         {-5, 0.0, 0.1},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         net.options.indexOptions[Options::ENERGY_PRICE_PATTERN] = c.pricePattern;
         pump->costPerKwh = c.costPerKwh;
         PumpEnergyUsage usage;

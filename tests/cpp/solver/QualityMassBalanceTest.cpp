@@ -43,14 +43,14 @@ TEST(QualityMassBalance, ImbalanceWithoutSupply) {
         double in;
         double out;
         double fin;
-        const char *percent;
+        const char* percent;
     };
     const Case cases[] = {
         {0, 0, 0, 0, "0"},         // nothing at all
         {0, 0, 1e6, 1e6, "-100"},  // only what left and stayed: measured against that
         {0, -1e6, 0, 1e6, "-200"}, // negative supply: measured against the accounted mass
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         QualityMassBalance balance;
         balance.init(c.initial);
         balance.massIn = c.in;

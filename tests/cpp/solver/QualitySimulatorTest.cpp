@@ -1,5 +1,5 @@
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -468,7 +468,8 @@ TEST_F(QualityRunTest, TracedReservoirThatTakesInWaterKeepsTheBalance) {
     };
     for (const Case& c : {Case{"R1", true}, Case{"R2", false}}) {
         SCOPED_TRACE(c.traced);
-        load(network(INTO_A_RESERVOIR, "Duration 4:00\nHydraulic Timestep 1:00\nQuality Timestep 0:05",
+        load(network(INTO_A_RESERVOIR,
+                     "Duration 4:00\nHydraulic Timestep 1:00\nQuality Timestep 0:05",
                      std::string("TRACE ") + c.traced));
         run();
         ASSERT_GT(link("P2").flow, 0.0) << "R2 takes in water";

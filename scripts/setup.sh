@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make pybind11-dev python3-dev python3-pytest python3-pytest-timeout libgtest-dev libmetis-dev)
+packages=(cmake g++ make clang-format pybind11-dev python3-dev python3-pytest python3-pytest-timeout libgtest-dev libmetis-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -300,11 +300,12 @@ bool Network::removeRegion(Region* region, std::vector<Region*>& removed) {
                      regionList.end());
     for (std::size_t i = 0; i < regionList.size(); ++i)
         regionList[i]->index = static_cast<int32_t>(i);
-    removedRegions.insert(removedRegions.end(), removed.begin(), removed.end());
     // One pass over the nodes serves many removals, so removing the districts of a large
-    // network one by one does not walk its nodes for each.
-    if (removedRegions.size() >= std::max<std::size_t>(64, nodeList.size() / 64))
+    // network one by one does not walk its nodes for each. The regions of this removal wait for
+    // a later pass: the caller still reads them.
+    if (removedRegions.size() + removed.size() >= std::max<std::size_t>(64, nodeList.size() / 64))
         destroyRemovedRegions();
+    removedRegions.insert(removedRegions.end(), removed.begin(), removed.end());
     return true;
 }
 

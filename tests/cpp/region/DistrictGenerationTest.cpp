@@ -244,6 +244,13 @@ TEST(DistrictGenerationTest, RemovingADistrictOfADeepChainTakesTheChainBelowIt) 
     for (int i = 0; i < 1000; ++i) EXPECT_EQ(net.region(i)->index, i);
     EXPECT_EQ(net.findRegion("D1500"), nullptr);
     EXPECT_EQ(net.findRegion("D999"), chain[999]);
+    // However many went, they stay readable until the next removal: new regions do not take
+    // their storage yet.
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(
+            net.addElement(Element::REGION, Region::DISTRICT_METERING, "N" + std::to_string(i)));
+    EXPECT_EQ(removed.back()->name, "D1001");
+    EXPECT_TRUE(removed.back()->isRemoved());
 }
 
 } // namespace

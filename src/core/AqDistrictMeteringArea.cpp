@@ -28,6 +28,17 @@ void refuse(std::vector<std::string>* refusals, const std::string& reason) {
     if (refusals) refusals->push_back(reason);
 }
 
+// A level count below 1 leaves its level without districts. That is known before anything is
+// generated, so such counts refuse the whole generation and the districts there are stay.
+bool countsArePositive(const std::vector<int32_t>& counts, std::vector<std::string>* refusals) {
+    for (int32_t count : counts)
+        if (count <= 0) {
+            refuse(refusals, "level count " + std::to_string(count) + " is not positive");
+            return false;
+        }
+    return true;
+}
+
 } // namespace
 
 AqDistrictMeteringArea::AqDistrictMeteringArea(::DistrictMeteringArea* region) : AqRegion(region) {}
@@ -137,10 +148,6 @@ AqDistrictMeteringArea::levelsBelow(AqNetwork& network, AqDistrictMeteringArea* 
                                     const std::vector<int32_t>& counts, std::size_t first,
                                     std::vector<std::string>* refusals) {
     if (first >= counts.size()) return AqDistrictMeteringAreaVector({}, keeperOf(network));
-    if (counts[first] <= 0) {
-        refuse(refusals, "level count " + std::to_string(counts[first]) + " is not positive");
-        return AqDistrictMeteringAreaVector({}, keeperOf(network));
-    }
     partition = withCount(partition, counts[first]);
     const AqDistrictMeteringAreaVector level =
         parent ? generateFrom(network, parent, csr, partition, refusals)
@@ -156,6 +163,8 @@ AqDistrictMeteringAreaVector AqDistrictMeteringArea::generateMultipleLevelsFromN
     AqNetwork& network, const AqCSROptions& csr, const AqPartitionOptions& partition,
     const AqVector<int32_t>& counts, std::vector<std::string>* refusals) {
     network.network();
+    if (!countsArePositive(counts.entries(), refusals))
+        return AqDistrictMeteringAreaVector({}, keeperOf(network));
     return levelsBelow(network, nullptr, csr, partition, counts.entries(), 0, refusals);
 }
 
@@ -166,6 +175,8 @@ AqDistrictMeteringAreaVector AqDistrictMeteringArea::generateMultipleLevelsFromD
     network.network();
     // A null parent generates nothing, as a single level under it does.
     if (!parent) return AqDistrictMeteringAreaVector({}, keeperOf(network));
+    if (!countsArePositive(counts.entries(), refusals))
+        return AqDistrictMeteringAreaVector({}, keeperOf(network));
     return levelsBelow(network, parent, csr, partition, counts.entries(), 0, refusals);
 }
 

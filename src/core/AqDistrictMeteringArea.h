@@ -55,8 +55,8 @@ public:
     generateFrom(AqNetwork& network, AqDistrictMeteringArea* parent, const AqCSROptions& csr,
                  const AqPartitionOptions& partition, std::vector<std::string>* refusals = nullptr);
     // counts[k] parts at the (k + 1)-th level generated; the result lists the first level, then
-    // for each of its districts in order the whole result below it. A count below 1 generates
-    // nothing at its level ("level count 0 is not positive").
+    // for each of its districts in order the whole result below it. A count below 1 at any level
+    // generates nothing and changes nothing ("level count 0 is not positive").
     static AqDistrictMeteringAreaVector generateMultipleLevelsFromNetwork(
         AqNetwork& network, const AqCSROptions& csr, const AqPartitionOptions& partition,
         const AqVector<int32_t>& counts, std::vector<std::string>* refusals = nullptr);

@@ -118,14 +118,15 @@ std::string randomSuffix() {
 
 // A new empty file next to the target, so that the finished file can replace the target in one
 // step: its descriptor, or -1 when the folder does not allow it. The name is unforeseeable and
-// the file made only when nothing has that name, so nothing made in advance is written to.
-int makeSiblingFile(const std::string& path, std::string& name) {
+// the file made only when nothing has that name, so nothing made in advance is written to. The
+// file is made with the permission bits `mode`, less those of the process's mask.
+int makeSiblingFile(const std::string& path, mode_t mode, std::string& name) {
     constexpr int ATTEMPTS = 100;
     for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
         const std::string suffix = randomSuffix();
         if (suffix.empty()) return -1;
         name = path + ".~" + suffix;
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) return fd;
         if (errno != EEXIST) return -1;
     }
@@ -171,13 +172,16 @@ int InpFileWriter::writeFile(const std::string& path, Network* net) {
     const std::string text = file.str();
     file.str("");
 
-    std::string temporary;
-    const int fd = makeSiblingFile(target, temporary);
-    if (fd < 0) return 1;
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
     // The replaced file's permissions stay, but not its set-user-ID, set-group-ID and sticky
-    // bits: the new file belongs to whoever saves it, and would lend them that right.
-    if (ok && targetExists) ok = ::fchmod(fd, existing.st_mode & 0777) == 0;
+    // bits: the new file belongs to whoever saves it, and would lend them that right. The new
+    // file never has rights the replaced one lacks, and has them all before the text goes in,
+    // so that no one reads the text who could not read the file it replaces.
+    const mode_t mode = targetExists ? existing.st_mode & 0777 : 0666;
+    std::string temporary;
+    const int fd = makeSiblingFile(target, mode, temporary);
+    if (fd < 0) return 1;
+    bool ok = !targetExists || ::fchmod(fd, mode) == 0;
+    ok = ok && writeAll(fd, text) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok) ok = std::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) std::remove(temporary.c_str());

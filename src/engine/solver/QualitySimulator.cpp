@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <new>
 
 #include "Errors.h"
@@ -80,7 +79,7 @@ void QualitySimulator::solve(int tstep) {
                 reversed = true;
             }
         }
-        if (reversed || getenv("QORD")) setFlowDirections();
+        if (reversed) setFlowDirections();
     }
 
     setSourceOutflows();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,6 +10,7 @@
 
 #include <csignal>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Control.h"
@@ -533,6 +537,57 @@ TEST_F(InpFileWriterTest, SaveThatCannotWriteEverythingLeavesTheTargetAlone) {
     for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos)
             << entry.path() << " is a scratch file left behind";
+}
+
+// A file only its owner may read stays so while it is saved over: every file the save makes
+// beside it is, from the moment it exists, no more open to others than the file it replaces.
+TEST_F(InpFileWriterTest, SaveOverAPrivateFileNeverShowsTheTextToOthers) {
+    // Large enough that writing it takes a while.
+    std::string text = "[RESERVOIRS]\nR 100\n[JUNCTIONS]\n";
+    for (int i = 0; i < 20000; ++i) text += "J" + std::to_string(i) + " 10 1\n";
+    text += "[PIPES]\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "P" + std::to_string(i) + (i == 0 ? " R" : " J" + std::to_string(i - 1)) + " J" +
+                std::to_string(i) + " 100 12 100\n";
+    ASSERT_EQ(load(project, text), 0);
+    const std::string target = path("private.inp");
+    std::ofstream(target) << "old text";
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
+    const mode_t mask = ::umask(022);
+    std::atomic<bool> done{false};
+    int code = -1;
+    std::thread saver([&] {
+        code = project.save(target);
+        done = true;
+    });
+    std::vector<mode_t> seen; // of each file made beside the target, as soon as it is seen
+    alignas(inotify_event) char events[4096];
+    for (bool last = false; !last;) {
+        last = done;
+        pollfd ready{watch, POLLIN, 0};
+        ::poll(&ready, 1, 10);
+        for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+            for (char* at = events; at < events + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                struct stat made {};
+                if (event->len > 0 && ::stat(path(event->name).c_str(), &made) == 0)
+                    seen.push_back(made.st_mode & 0777);
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+    }
+    saver.join();
+    ::umask(mask);
+    ::close(watch);
+    EXPECT_EQ(code, 0);
+    for (const mode_t mode : seen) EXPECT_EQ(mode & 077, 0u) << std::oct << mode;
+    struct stat saved {};
+    ASSERT_EQ(::stat(target.c_str(), &saved), 0);
+    EXPECT_EQ(saved.st_mode & 0777, 0600u);
 }
 
 // A minimum volume of 0 means the volume below the minimum level; the run works that volume out,

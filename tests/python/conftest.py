@@ -49,6 +49,8 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 NETWORKS = pathlib.Path(os.environ.get("DADORUVUDAR_NETWORKS", ROOT.parent / "shared" / "networks"))
 if not NETWORKS.exists() and pathlib.Path("/work/shared/networks").exists():
     NETWORKS = pathlib.Path("/work/shared/networks")
+# The reproducers an issue names sit beside the networks.
+REPRO = NETWORKS.parent / "repro"
 EXAMPLES = ROOT / "examples"
 
 

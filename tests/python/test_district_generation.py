@@ -145,10 +145,10 @@ def test_demand_weights_split_the_demand_evenly(write_inp, method):
 def link_short_of_an_end(request, write_inp):
     """A network with a pipe that names a missing node (kept by force_load), or with a link
     added and never given its ends."""
-    from conftest import ROOT
+    from conftest import REPRO
     p = d.project()
     if request.param == "force_load":
-        path = ROOT.parent / "shared" / "repro" / "python-safety" / "pipe_to_missing_node.inp"
+        path = REPRO / "python-safety" / "pipe_to_missing_node.inp"
         if not path.exists():
             pytest.skip("the reproducer of a pipe to a missing node is not available")
         assert p.force_load(str(path)) == 200

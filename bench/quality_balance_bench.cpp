@@ -15,17 +15,14 @@
 #include <vector>
 
 #include "Network.h"
-#include "Node.h"
-#include "Pipe.h"
 #include "Project.h"
-#include "Tank.h"
+#include "QualityBalanceSeed.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double MG_PER_L = 1.0 / 0.0353145; // one mg/L in internal concentration units
-constexpr double GOAL = 0.001;               // percent
+constexpr double GOAL = 0.001; // percent
 
 struct Row {
     std::string name;
@@ -33,38 +30,6 @@ struct Row {
     bool ran = false;
     double initial = 0, in = 0, out = 0, reacted = 0, final = 0, percent = 0;
 };
-
-// Seeds the network as every row is seeded; the trace node stays the file's own when it has one.
-void seed(Network& net, bool trace) {
-    Options& o = net.options;
-    const bool fileTraces = o.indexOption(Options::QUAL_TYPE) == Options::TRACE &&
-                            o.indexOption(Options::TRACE_NODE) >= 0;
-    int firstReservoir = -1;
-    for (Node* n : net.nodes()) {
-        if (n->type() == Node::RESERVOIR) {
-            n->initialQuality = 1.0 * MG_PER_L;
-            if (firstReservoir < 0) firstReservoir = n->index;
-        }
-        if (n->type() == Node::TANK) {
-            n->initialQuality = 0.5 * MG_PER_L;
-            static_cast<Tank*>(n)->bulkCoeff = 0.0;
-        }
-    }
-    for (Link* l : net.links()) {
-        if (l->type() != Link::PIPE) continue;
-        static_cast<Pipe*>(l)->bulkCoeff = 0.0;
-        static_cast<Pipe*>(l)->wallCoeff = 0.0;
-    }
-    if (trace) {
-        o.setStringOption(Options::QUAL_MODEL, "TRACE");
-        o.setIndexOption(Options::QUAL_TYPE, Options::TRACE);
-        if (!fileTraces) o.setIndexOption(Options::TRACE_NODE, firstReservoir);
-    } else {
-        o.setStringOption(Options::QUAL_MODEL, "CHEMICAL");
-        o.setIndexOption(Options::QUAL_TYPE, Options::CHEM);
-    }
-    o.setTimeOption(Options::TOTAL_DURATION, 24 * 3600);
-}
 
 Row runOne(const fs::path& file, bool trace) {
     Row row;
@@ -74,7 +39,7 @@ Row runOne(const fs::path& file, bool trace) {
     const int loaded = project.load(file.string());
     if (loaded != 0 && project.forceLoad(file.string()) != 200) return row;
     Network& net = *project.getNetwork();
-    seed(net, trace);
+    quality_balance::seed(net, trace);
     if (project.initSolver(true) != 0) return row;
     int t = 0;
     int tstep = 0;

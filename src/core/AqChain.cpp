@@ -19,8 +19,8 @@ AqElementVector& AqChain::path() {
 }
 
 void AqChain::append(AqElementVector& path, AqElement* element) {
+    // The list holds the element's wrapper and keeps its network alive.
     path.pushBack(element);
-    if (element && element->network()) path.keepAlso(element->network()->weak_from_this().lock());
 }
 
 } // namespace AqNetwork

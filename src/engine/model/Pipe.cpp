@@ -10,11 +10,6 @@ Pipe::Pipe(const std::string& name) : Link(name) {}
 
 namespace {
 
-// The option text is compared where it stands, not copied.
-bool isDarcyWeisbach(const Network* network) {
-    return network->options.stringOptions[Options::HEADLOSS_MODEL] == "D-W";
-}
-
 HeadLossModel* headLossModelOf(Network* network) {
     // The model is built when the hydraulic simulator opens; asking for head losses before that
     // is a fault of the caller, not a pipe without friction.
@@ -30,7 +25,7 @@ void Pipe::convertUnits(Network* network) {
     lossFactor = minorLossFactor(lossCoeff, diameter);
 
     // Darcy-Weisbach roughness is given in thousandths of the length unit.
-    if (isDarcyWeisbach(network)) roughness = roughness / network->ucf(Units::LENGTH) / 1000.0;
+    if (usesDarcyWeisbach(network)) roughness = roughness / network->ucf(Units::LENGTH) / 1000.0;
 
     if (leakCoeff1 == UNSET_VALUE) leakCoeff1 = network->option(Options::LEAKAGE_COEFF1);
     if (leakCoeff2 == UNSET_VALUE) leakCoeff2 = network->option(Options::LEAKAGE_COEFF2);
@@ -51,11 +46,14 @@ void Pipe::setResistance(Network* network) { headLossModelOf(network)->setResist
 
 double Pipe::getReynolds(double q, double viscosity) const { return reynoldsNumber(q, viscosity); }
 
-bool Pipe::usesDarcyWeisbach(const Network* network) { return isDarcyWeisbach(network); }
+// The option text is compared where it stands, not copied.
+bool Pipe::usesDarcyWeisbach(const Network* network) {
+    return network->options.stringOptions[Options::HEADLOSS_MODEL] == "D-W";
+}
 
 double Pipe::getSetting(Network* network) const {
     if (!network) return roughness;
-    return roughnessSetting(isDarcyWeisbach(network), network->ucf(Units::LENGTH));
+    return roughnessSetting(usesDarcyWeisbach(network), network->ucf(Units::LENGTH));
 }
 
 void Pipe::findHeadLoss(Network* network, double q) {

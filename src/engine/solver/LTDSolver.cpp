@@ -95,7 +95,7 @@ void LTDSolver::append(int i, Segment* s) {
     LinkWater& w = water[i];
     if (s->quality < 0.0) w.negative = true;
     // Kept relative to the link's factor and offset.
-    s->quality = w.factor == 1.0 ? s->quality - w.offset : (s->quality - w.offset) / w.factor;
+    s->quality = w.kept(s->quality);
     if (lastSegment[i])
         lastSegment[i]->next = s;
     else
@@ -212,7 +212,7 @@ void LTDSolver::release(int i) {
             ++mergesAtTolerance;
         if (gap < qualTolerance) {
             const double blend = (last->volume * quality + v * released) / (last->volume + v);
-            const double kept = w.factor == 1.0 ? blend - w.offset : (blend - w.offset) / w.factor;
+            const double kept = w.kept(blend);
             if (blend < 0.0) w.negative = true;
             w.mass += (last->volume + v) * kept - last->volume * last->quality;
             w.volume += v;
@@ -434,12 +434,6 @@ double LTDSolver::updateLinkQualities() {
         mass += linkVolume[i] * link->quality;
     }
     return mass;
-}
-
-double LTDSolver::findStoredMass() const {
-    double mass = 0.0;
-    for (int i = 0; i < linkCount; ++i) mass += linkVolume[i] * network->link(i)->quality;
-    return findStoredMass(mass);
 }
 
 double LTDSolver::findStoredMass(double linkMass) const {

@@ -33,6 +33,11 @@ struct LinkWater {
     int32_t segments = 0;  // in the chain
     int32_t changes = 0;   // to the sums since they were last found from the segments
     bool negative = false; // a segment may hold water of a quality below 0
+
+    // A quality of water (internal units) as a segment of the link keeps it.
+    double kept(double quality) const {
+        return factor == 1.0 ? quality - offset : (quality - offset) / factor;
+    }
 };
 
 // How a pipe's water reacts over a step of `step` seconds at `flow`: every quality c >= 0 goes
@@ -54,9 +59,8 @@ public:
     void reverseSegments(int link) override;
     int solve(int* linkOrder, int tstep) override;
 
-    // Mass (internal concentration units * ft^3) held in the links and the tanks.
-    double findStoredMass() const;
-    // The same, given the links' share (each link's volume times its quality).
+    // Mass (internal concentration units * ft^3) held in the links and the tanks, given the
+    // links' share (each link's volume times its quality).
     double findStoredMass(double linkMass) const;
 
     // The quality (internal units) of the water of segment `s` of link `link`.

@@ -9,43 +9,13 @@
 #include <string>
 #include <tuple>
 
+#include "../../../bench/QualityBalanceSeed.h"
 #include "Network.h"
-#include "Node.h"
-#include "Pipe.h"
 #include "Project.h"
-#include "Tank.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr double MG_PER_L = 1.0 / 0.0353145; // internal concentration units
-
-// Reservoirs at 1 mg/L, tanks at 0.5 mg/L, no reaction anywhere, 24 h; a trace follows the
-// first reservoir unless the file traces a node of its own.
-void seed(Network& net, bool trace) {
-    Options& o = net.options;
-    const bool ownTrace = o.indexOption(Options::QUAL_TYPE) == Options::TRACE &&
-                          o.indexOption(Options::TRACE_NODE) >= 0;
-    int firstReservoir = -1;
-    for (Node* n : net.nodes()) {
-        if (n->type() == Node::RESERVOIR && firstReservoir < 0) firstReservoir = n->index;
-        if (n->type() == Node::RESERVOIR) n->initialQuality = MG_PER_L;
-        if (n->type() == Node::TANK) {
-            n->initialQuality = 0.5 * MG_PER_L;
-            static_cast<Tank*>(n)->bulkCoeff = 0.0;
-        }
-    }
-    for (Link* l : net.links()) {
-        if (l->type() != Link::PIPE) continue;
-        static_cast<Pipe*>(l)->bulkCoeff = 0.0;
-        static_cast<Pipe*>(l)->wallCoeff = 0.0;
-    }
-    o.setStringOption(Options::QUAL_MODEL, trace ? "TRACE" : "CHEMICAL");
-    o.setIndexOption(Options::QUAL_TYPE, trace ? Options::TRACE : Options::CHEM);
-    if (trace && !ownTrace) o.setIndexOption(Options::TRACE_NODE, firstReservoir);
-    o.setTimeOption(Options::TOTAL_DURATION, 24 * 3600);
-}
 
 using Param = std::tuple<std::string, bool>; // input file, traced
 
@@ -60,7 +30,7 @@ TEST_P(QualityBalanceRunTest, DayWithoutReactionsConservesMass) {
         ASSERT_EQ(project.forceLoad(file), 200);
     }
     Network& net = *project.getNetwork();
-    seed(net, trace);
+    quality_balance::seed(net, trace);
     ASSERT_EQ(project.initSolver(true), 0) << net.msgLog.str();
     int t = 0;
     int tstep = 0;

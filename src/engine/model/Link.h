@@ -10,6 +10,7 @@
 
 #include "Constants.h"
 #include "Element.h"
+#include "RecordAllocator.h"
 
 class MemPool;
 class Network;
@@ -99,8 +100,9 @@ public:
     double setting = 0.0;              // current setting, internal units
     double quality = 0.0;              // internal concentration units, average over the link
 
-    std::vector<LinkEpsRecord*> results; // one per stored reporting period; owned by the store
-    int32_t resultIndex = -1;            // period read by the result getters
+    // One per stored reporting period; kept with the records, in the results store's memory.
+    std::vector<LinkEpsRecord*, RecordAllocator<LinkEpsRecord*>> results;
+    int32_t resultIndex = -1; // period read by the result getters
 
     // Minor-loss factor (s^2/ft^5) of a loss coefficient k at a diameter (ft).
     static double minorLossFactor(double k, double diameter);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Element.h"
+#include "RecordAllocator.h"
 
 class Link;
 class MemPool;
@@ -96,8 +97,9 @@ public:
     // Share of this node's water that comes from each source node.
     std::unordered_map<Node*, double> supplyFractions;
 
-    std::vector<NodeEpsRecord*> results; // one per stored reporting period
-    int32_t resultIndex = -1;            // period read by the result getters
+    // One per stored reporting period; kept with the records, in the results store's memory.
+    std::vector<NodeEpsRecord*, RecordAllocator<NodeEpsRecord*>> results;
+    int32_t resultIndex = -1; // period read by the result getters
 
 private:
     const NodeEpsRecord* currentResult() const;

@@ -1,13 +1,6 @@
 #include "EpsResultStore.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cstring>
-#include <new>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 #include "Link.h"
 #include "Network.h"
@@ -29,111 +22,10 @@ constexpr double LINK_QUALITY_FACTOR = 0.0353145;
 // Beyond this many periods the lists grow as they are filled: a long run at a short reporting
 // step should not claim its memory before it has produced anything.
 constexpr int64_t MAX_RESERVED_PERIODS = 1 << 16;
-
-// Room is asked for from the system in whole pages. A run that records more periods than were
-// prepared takes its further blocks from regions of at least OVERFLOW_BYTES.
-constexpr std::size_t PAGE_BYTES = 4096;
-constexpr std::size_t OVERFLOW_BYTES = std::size_t(8) << 20;
 // The most room prepared at the start of a run; a run that needs more takes it as it goes.
 constexpr std::size_t MAX_PREPARED_BYTES = std::size_t(1) << 30;
-// The room of a store that lets its records go is kept, up to this size, for the next store of
-// the process that starts a run: its pages are in memory already, so a run in a new project
-// writes its records without waiting for fresh pages.
-constexpr std::size_t MAX_KEPT_BYTES = std::size_t(256) << 20;
-// Every region begins with its own size, so that a kept region is one pointer.
-constexpr std::size_t HEADER_BYTES = 64;
-
-std::atomic<char*> keptRegion{nullptr};
-
-std::size_t wholePages(std::size_t bytes) {
-    return (bytes + HEADER_BYTES + PAGE_BYTES - 1) / PAGE_BYTES * PAGE_BYTES;
-}
 
 } // namespace
-
-// ---------------------------------------------------------------------------------------------
-// The arena
-
-RecordArena::~RecordArena() { release(); }
-
-RecordArena::Region RecordArena::map(std::size_t bytes) {
-    Region region;
-    region.size = wholePages(bytes);
-#if defined(__linux__)
-    void* base = ::mmap(nullptr, region.size, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (base == MAP_FAILED) throw std::bad_alloc();
-    region.base = static_cast<char*>(base);
-#else
-    region.base = static_cast<char*>(::operator new(region.size));
-#endif
-    std::memcpy(region.base, &region.size, sizeof region.size);
-    return region;
-}
-
-void RecordArena::unmap(const Region& region) {
-#if defined(__linux__)
-    ::munmap(region.base, region.size);
-#else
-    ::operator delete(region.base);
-#endif
-}
-
-RecordArena::Region RecordArena::takeKept(std::size_t bytes) {
-    Region region;
-    region.base = keptRegion.exchange(nullptr);
-    if (region.base == nullptr) return region;
-    std::memcpy(&region.size, region.base, sizeof region.size);
-    if (region.size >= wholePages(bytes)) return region;
-    unmap(region);
-    return Region();
-}
-
-void RecordArena::keep(const Region& region) {
-    if (region.size > MAX_KEPT_BYTES) {
-        unmap(region);
-        return;
-    }
-    // The larger of the two is kept.
-    char* other = keptRegion.exchange(region.base);
-    if (other == nullptr) return;
-    Region before{other, 0};
-    std::memcpy(&before.size, other, sizeof before.size);
-    if (before.size <= region.size) {
-        unmap(before);
-        return;
-    }
-    keep(before);
-}
-
-void RecordArena::prepare(std::size_t bytes) {
-    // The first region stays when it is large enough: its pages are touched already.
-    const bool firstFits = !regions.empty() && regions.front().size >= wholePages(bytes);
-    for (std::size_t i = 1; i < regions.size(); ++i) unmap(regions[i]);
-    if (!firstFits && !regions.empty()) keep(regions.front());
-    regions.resize(firstFits ? 1 : 0);
-    used = HEADER_BYTES;
-    if (firstFits || bytes == 0) return;
-    Region region = takeKept(bytes);
-    regions.push_back(region.base != nullptr ? region : map(bytes));
-}
-
-void* RecordArena::take(std::size_t bytes) {
-    if (regions.empty() || regions.back().size - used < bytes) {
-        regions.push_back(map(std::max(bytes, OVERFLOW_BYTES)));
-        used = HEADER_BYTES;
-    }
-    void* piece = regions.back().base + used;
-    used += bytes;
-    return piece;
-}
-
-void RecordArena::release() {
-    for (std::size_t i = 1; i < regions.size(); ++i) unmap(regions[i]);
-    if (!regions.empty()) keep(regions.front());
-    regions.clear();
-    used = HEADER_BYTES;
-}
 
 // ---------------------------------------------------------------------------------------------
 // The store
@@ -176,13 +68,26 @@ void EpsResultStore::reservePeriods() {
         static_cast<std::size_t>(std::min<int64_t>(duration / step + 1, MAX_RESERVED_PERIODS));
     nodeResults.reserve(periods);
     linkResults.reserve(periods);
+    // Records already made stay where they are; further periods take room as they come.
+    if (nodeResults.empty() && linkResults.empty()) {
+        // The elements' lists of their records are made anew in the room prepared, ahead of the
+        // records: nothing of the room is in use before it is prepared again.
+        giveListsTheArena();
+        const std::size_t elements = network->nodes().size() + network->links().size();
+        const std::size_t periodBytes = network->nodes().size() * sizeof(NodeEpsRecord) +
+                                        network->links().size() * sizeof(LinkEpsRecord) +
+                                        elements * sizeof(void*);
+        arena.prepare(std::min(periods * periodBytes, MAX_PREPARED_BYTES));
+    }
     for (Node* node : network->nodes()) node->results.reserve(periods);
     for (Link* link : network->links()) link->results.reserve(periods);
-    // Records already made stay where they are; further periods take room as they come.
-    if (!nodeResults.empty() || !linkResults.empty()) return;
-    const std::size_t nodeBytes = network->nodes().size() * sizeof(NodeEpsRecord);
-    const std::size_t linkBytes = network->links().size() * sizeof(LinkEpsRecord);
-    arena.prepare(std::min(periods * (nodeBytes + linkBytes), MAX_PREPARED_BYTES));
+}
+
+void EpsResultStore::giveListsTheArena() {
+    for (Node* node : network->nodes())
+        node->results = decltype(node->results)(RecordAllocator<NodeEpsRecord*>(&arena));
+    for (Link* link : network->links())
+        link->results = decltype(link->results)(RecordAllocator<LinkEpsRecord*>(&arena));
 }
 
 void EpsResultStore::recordPeriod() {
@@ -283,6 +188,7 @@ PumpEnergyEpsRecord EpsResultStore::pumpEnergyRecord(int64_t index, const PumpEn
 }
 
 void EpsResultStore::finish(double runHours) {
+    arena.stopTouchingAhead();
     if (!network) return;
     // A run has one energy summary per pump, however often the end of the run is reported.
     pumpEnergy.clear();
@@ -303,14 +209,9 @@ void EpsResultStore::reset() { clearRecords(false); }
 
 void EpsResultStore::clearRecords(bool keepMemory) {
     if (network) {
-        for (Node* node : network->nodes()) {
-            node->results.clear();
-            node->resultIndex = -1;
-        }
-        for (Link* link : network->links()) {
-            link->results.clear();
-            link->resultIndex = -1;
-        }
+        giveListsTheArena();
+        for (Node* node : network->nodes()) node->resultIndex = -1;
+        for (Link* link : network->links()) link->resultIndex = -1;
     }
     nodeResults.clear();
     linkResults.clear();

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "RecordArena.h"
+
 class Network;
 class PumpEnergyUsage;
 
@@ -29,53 +31,6 @@ struct LinkEpsRecord {
     int32_t status = 0;    // link status code
     double setting = 0.0;  // user units of the link's setting
     double quality = 0.0;  // user concentration units
-};
-
-// The memory a store's records are taken from. When a run starts, room for every period it will
-// record is made in one region; each period's blocks are then taken from it in turn, so that
-// memory is touched as the periods fill it. What a run has taken is given back as a whole: the
-// next run of the same store, or of the next store in the process, takes the room again, and
-// its pages are in memory already.
-class RecordArena {
-public:
-    RecordArena() = default;
-    ~RecordArena();
-    RecordArena(const RecordArena&) = delete;
-    RecordArena& operator=(const RecordArena&) = delete;
-
-    // Gives up everything taken and makes sure that bytes can be taken before any more memory is
-    // asked for.
-    void prepare(std::size_t bytes);
-    // bytes (a multiple of 8) that stay where they are until the next prepare or release.
-    void* take(std::size_t bytes);
-    void release();
-
-private:
-    struct Region {
-        char* base = nullptr;
-        std::size_t size = 0;
-    };
-    static Region map(std::size_t bytes);
-    static void unmap(const Region& region);
-    // The region kept by a store that let its records go, when it holds bytes; else none.
-    static Region takeKept(std::size_t bytes);
-    static void keep(const Region& region);
-
-    std::vector<Region> regions; // the first holds the room prepared; later ones what overflowed
-    std::size_t used = 0;        // bytes taken from the last region, its size included
-};
-
-// Hands a block of records its memory from an arena; a block is sized once and never grows, and
-// its memory goes back with the arena's.
-template <typename T> struct RecordAllocator {
-    using value_type = T;
-    explicit RecordAllocator(RecordArena* arena) : arena(arena) {}
-    template <typename U> RecordAllocator(const RecordAllocator<U>& other) : arena(other.arena) {}
-    T* allocate(std::size_t n) { return static_cast<T*>(arena->take(n * sizeof(T))); }
-    void deallocate(T*, std::size_t) {}
-    bool operator==(const RecordAllocator& other) const { return arena == other.arena; }
-    bool operator!=(const RecordAllocator& other) const { return arena != other.arena; }
-    RecordArena* arena;
 };
 
 using NodeRecordBlock = std::vector<NodeEpsRecord, RecordAllocator<NodeEpsRecord>>;
@@ -125,6 +80,9 @@ public:
 private:
     // Makes room for every period the run will record.
     void reservePeriods();
+    // Empties every element's list of its records; the lists then take their room from the
+    // arena.
+    void giveListsTheArena();
     void recordNodes();
     void recordLinks();
     // Empties the store; with keepMemory, the arena keeps its room for the next run.

@@ -253,6 +253,35 @@ TEST_F(EpsResultStoreTest, RoomOfAnEarlierRunIsTakenAgain) {
     }
 }
 
+// The elements' lists of their records are kept in the run's room: a run started twice before
+// it records anything makes them anew in the room prepared again (where the records then go),
+// and a copy of a list is the caller's own, made on the heap.
+TEST_F(EpsResultStoreTest, ElementListsLiveInTheRoomOfTheRunThatFillsThem) {
+    net.options.setTimeOption(Options::TOTAL_DURATION, 3600);
+    net.options.setTimeOption(Options::REPORT_STEP, 600);
+    store.attach(&net);
+    store.indexElements();
+    store.indexElements();
+    for (int k = 0; k < 7; ++k) {
+        junction->head = k;
+        pipe->flow = 2.0 * k;
+        store.recordPeriod();
+    }
+    for (int k = 0; k < 7; ++k) {
+        ASSERT_EQ(junction->results[k], &store.nodeResults[k][0]) << k;
+        ASSERT_EQ(pipe->results[k], &store.linkResults[k][0]) << k;
+        EXPECT_EQ(junction->results[k]->head, k * LENGTH) << k;
+        EXPECT_EQ(pipe->results[k]->flow, 2.0 * k * FLOW) << k;
+    }
+    const auto copy = junction->results;
+    EXPECT_EQ(copy.get_allocator().arena, nullptr);
+    EXPECT_NE(junction->results.get_allocator().arena, nullptr);
+    const std::vector<NodeEpsRecord*> held(copy.begin(), copy.end());
+    store.reset();
+    EXPECT_TRUE(junction->results.empty());
+    EXPECT_EQ(std::vector<NodeEpsRecord*>(copy.begin(), copy.end()), held);
+}
+
 TEST_F(EpsResultStoreTest, ResetDetachesEveryElement) {
     store.recordPeriod();
     store.recordPeriod();

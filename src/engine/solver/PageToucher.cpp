@@ -1,0 +1,108 @@
+#include "PageToucher.h"
+
+#include <algorithm>
+#include <system_error>
+
+#if defined(__linux__)
+#include <sched.h>
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+// Pages are asked for a run at a time: one call to the system for each. While a call brings its
+// pages in, the writer cannot map or unmap memory (the solver's own allocations, say), so a run
+// is kept short.
+constexpr std::size_t RUN_BYTES = std::size_t(16) << 10;
+constexpr std::size_t PAGE_BYTES = 4096;
+
+// Brings in the pages of [start, start + bytes) writable, without changing a byte of them;
+// false when the system cannot.
+bool bringIn(char* start, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    return ::madvise(start, bytes, MADV_POPULATE_WRITE) == 0;
+#else
+    (void)start;
+    (void)bytes;
+    return false;
+#endif
+}
+
+// A new thread starts on the processor of the thread that made it, and may take it over while
+// its maker waits (for milliseconds here, until the system moves one of them): the new thread
+// leaves that processor before anything else.
+void leaveProcessor(int maker) {
+#if defined(__linux__)
+    cpu_set_t others;
+    if (maker < 0 || ::sched_getaffinity(0, sizeof others, &others) != 0) return;
+    CPU_CLR(maker, &others);
+    if (CPU_COUNT(&others) > 0) ::sched_setaffinity(0, sizeof others, &others);
+#else
+    (void)maker;
+#endif
+}
+
+int currentProcessor() {
+#if defined(__linux__)
+    return ::sched_getcpu();
+#else
+    return -1;
+#endif
+}
+
+} // namespace
+
+PageToucher::PageToucher(char* base, std::size_t size) : base(base), size(size) {
+    request(0);
+    const int maker = currentProcessor();
+    for (std::thread& thread : threads) {
+        try {
+            thread = std::thread([this, maker] {
+                leaveProcessor(maker);
+                touchPages();
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had (a limit on threads, say): the pages are brought in by fewer
+            // threads or, with none, by the writer as it reaches them.
+            break;
+        }
+    }
+}
+
+PageToucher::~PageToucher() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stop = true;
+    }
+    wanted.notify_all();
+    for (std::thread& thread : threads) {
+        if (thread.joinable()) thread.join();
+    }
+}
+
+void PageToucher::request(std::size_t offset) {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        goal = std::min(size, (offset + AHEAD_BYTES) / PAGE_BYTES * PAGE_BYTES);
+    }
+    // The writer asks again when it has used half of what lies ahead of it.
+    nextRequest = offset + AHEAD_BYTES / 2;
+    wanted.notify_all();
+}
+
+void PageToucher::touchPages() {
+    for (;;) {
+        // The next run of pages nobody has taken, once it is wanted.
+        std::size_t start;
+        std::size_t end;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            wanted.wait(lock, [&] { return stop || goal > next || next >= size; });
+            if (stop || next >= size) return;
+            start = next;
+            end = std::min(goal, start + RUN_BYTES);
+            next = end;
+        }
+        if (!bringIn(base + start, end - start)) return;
+    }
+}

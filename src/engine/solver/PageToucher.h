@@ -1,0 +1,50 @@
+// Brings the pages of a fresh region of memory in, on two threads of its own, a little ahead of
+// the one thread that writes the region from its start, so that the writer rarely waits for
+// the system to give it a page.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <thread>
+
+// The pages are asked for as writable without writing them: what the writer has written is
+// never touched, so the threads share no data but the offsets below. On a system that cannot
+// bring pages in that way, or give the toucher a thread, the writer takes each page as before.
+class PageToucher {
+public:
+    // base and size: whole pages, none of which is in memory yet.
+    PageToucher(char* base, std::size_t size);
+    // Stops the threads, between two runs of pages at the latest.
+    ~PageToucher();
+    PageToucher(const PageToucher&) = delete;
+    PageToucher& operator=(const PageToucher&) = delete;
+
+    // The writer has reached offset bytes from the start: the pages up to AHEAD_BYTES beyond it
+    // are to be brought in. Cheap when the pages asked for so far still reach far enough.
+    void reached(std::size_t offset) {
+        if (offset >= nextRequest) request(offset);
+    }
+
+    // How far ahead of the writer pages are brought in: enough for the records of several
+    // periods of a large network, little enough that a run which ends early has not made the
+    // system give it much it never used.
+    static constexpr std::size_t AHEAD_BYTES = std::size_t(8) << 20;
+
+private:
+    void request(std::size_t offset);
+    void touchPages();
+
+    char* const base;
+    const std::size_t size;
+    std::size_t nextRequest = 0; // the writer's offset at which more pages are asked for
+
+    std::mutex mutex;
+    std::condition_variable wanted;
+    std::size_t goal = 0; // the pages before this offset are wanted; under mutex
+    std::size_t next = 0; // the first page not yet taken by a thread; under mutex
+    bool stop = false;    // under mutex
+    // One system call brings pages in at about the speed a large network's records are written;
+    // two keep ahead of them.
+    std::thread threads[2];
+};

@@ -1,0 +1,49 @@
+// The memory the results of a run are kept in: one region made when the run starts, from which
+// each period's blocks of records are taken in turn, and which is given back as a whole.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "RecordAllocator.h"
+
+class PageToucher;
+
+// When a run starts, room for every period it will record is made in one region; each period's
+// blocks are then taken from it in turn. What a run has taken is given back as a whole: the next
+// run of the same store, or of the next store in the process, takes the room again, and its
+// pages are in memory already. A region fresh from the system has no page in memory yet; while
+// the run fills it, a thread of its own brings the pages in a little ahead of the records, so
+// that the run does not wait for each page as its records first reach it.
+class RecordArena {
+public:
+    RecordArena();
+    ~RecordArena();
+    RecordArena(const RecordArena&) = delete;
+    RecordArena& operator=(const RecordArena&) = delete;
+
+    // Gives up everything taken and makes sure that bytes can be taken before any more memory is
+    // asked for.
+    void prepare(std::size_t bytes);
+    // bytes (a multiple of 8) that stay where they are until the next prepare or release.
+    void* take(std::size_t bytes);
+    void release();
+    // The run has recorded all it will: no more pages are brought in ahead of it.
+    void stopTouchingAhead();
+
+private:
+    struct Region {
+        char* base = nullptr;
+        std::size_t size = 0;
+    };
+    static Region map(std::size_t bytes);
+    static void unmap(const Region& region);
+    // The region kept by a store that let its records go, when it holds bytes; else none.
+    static Region takeKept(std::size_t bytes);
+    static void keep(const Region& region);
+
+    std::vector<Region> regions; // the first holds the room prepared; later ones what overflowed
+    std::size_t used = 0;        // bytes taken from the last region, its size included
+    std::unique_ptr<PageToucher> toucher; // while a fresh first region is being filled
+};

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "PageToucher.h"
+
+namespace {
+
+constexpr std::size_t PAGE = 4096;
+
+struct FreshRegion {
+    explicit FreshRegion(std::size_t size) : size(size) {
+        void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        base = p == MAP_FAILED ? nullptr : static_cast<char*>(p);
+        // Pages of 4 KiB only, so that what is in memory is what was brought in.
+        if (base) ::madvise(base, size, MADV_NOHUGEPAGE);
+    }
+    ~FreshRegion() {
+        if (base) ::munmap(base, size);
+    }
+    // Pages of [offset, offset + bytes) that are in memory.
+    std::size_t residentPages(std::size_t offset, std::size_t bytes) const {
+        std::vector<unsigned char> in(bytes / PAGE);
+        if (::mincore(base + offset, bytes, in.data()) != 0) return 0;
+        std::size_t count = 0;
+        for (unsigned char page : in) count += page & 1;
+        return count;
+    }
+    char* base = nullptr;
+    std::size_t size;
+};
+
+bool systemBringsPagesIn() {
+#if defined(MADV_POPULATE_WRITE)
+    FreshRegion probe(PAGE);
+    return probe.base && ::madvise(probe.base, PAGE, MADV_POPULATE_WRITE) == 0;
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
+// The toucher writes nothing: a writer filling the region from its start while the pages are
+// brought in ahead of it finds every word it wrote, and the pages it has not reached yet are
+// still zero.
+TEST(PageToucherTest, WhatTheWriterWroteStaysAsWritten) {
+    const std::size_t size = 3 * PageToucher::AHEAD_BYTES;
+    FreshRegion region(size);
+    ASSERT_NE(region.base, nullptr);
+    auto* words = reinterpret_cast<uint64_t*>(region.base);
+    const std::size_t written = size / 2 / sizeof(uint64_t);
+    {
+        PageToucher toucher(region.base, size);
+        for (std::size_t i = 0; i < written; ++i) {
+            words[i] = i * 2654435761u + 1;
+            if (i % 512 == 0) toucher.reached(i * sizeof(uint64_t));
+        }
+    }
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < written; ++i) wrong += words[i] != i * 2654435761u + 1;
+    for (std::size_t i = written; i < size / sizeof(uint64_t); ++i) wrong += words[i] != 0;
+    EXPECT_EQ(wrong, 0u);
+}
+
+// Pages ahead of the writer are brought in without the writer touching them, and no further
+// than asked: a writer that has not moved has only the first stretch ahead of it in memory.
+TEST(PageToucherTest, BringsInThePagesAheadOfTheWriterAndNoFurther) {
+    if (!systemBringsPagesIn()) GTEST_SKIP() << "the system cannot bring pages in ahead";
+    const std::size_t size = 4 * PageToucher::AHEAD_BYTES;
+    FreshRegion region(size);
+    ASSERT_NE(region.base, nullptr);
+    const std::size_t ahead = PageToucher::AHEAD_BYTES;
+    PageToucher toucher(region.base, size);
+    // The threads take their time on a busy machine; they are given up to a minute.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (region.residentPages(0, ahead) < ahead / PAGE &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(region.residentPages(0, ahead), ahead / PAGE);
+    EXPECT_EQ(region.residentPages(ahead, size - ahead), 0u);
+}
+
+// A toucher destroyed at once, before its threads have started, stops them and leaves.
+TEST(PageToucherTest, StopsWhenDestroyedAtOnce) {
+    FreshRegion region(2 * PageToucher::AHEAD_BYTES);
+    ASSERT_NE(region.base, nullptr);
+    for (int i = 0; i < 20; ++i) PageToucher toucher(region.base, region.size);
+}

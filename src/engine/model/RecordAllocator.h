@@ -32,6 +32,9 @@ template <typename T> struct RecordAllocator {
     void deallocate(T* p, std::size_t) {
         if (!arena) ::operator delete(p);
     }
+    // An element made without a value is default-initialised, not zeroed: a block of records
+    // sized before it is filled is not written twice.
+    template <typename U> void construct(U* p) { ::new (static_cast<void*>(p)) U; }
     RecordAllocator select_on_container_copy_construction() const { return RecordAllocator(); }
     bool operator==(const RecordAllocator& other) const { return arena == other.arena; }
     bool operator!=(const RecordAllocator& other) const { return arena != other.arena; }

@@ -1,6 +1,8 @@
 #include "EpsResultStore.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "Link.h"
 #include "Network.h"
@@ -24,6 +26,32 @@ constexpr double LINK_QUALITY_FACTOR = 0.0353145;
 constexpr int64_t MAX_RESERVED_PERIODS = 1 << 16;
 // The most room prepared at the start of a run; a run that needs more takes it as it goes.
 constexpr std::size_t MAX_PREPARED_BYTES = std::size_t(1) << 30;
+
+// A run's records are many times what the caches hold, and are read only once the period is
+// over: they are written straight to memory, past the caches, which keep what the solver and the
+// recording read instead (the elements, their lists of records). The words of a record are
+// written in order, so that each line of memory is sent whole.
+template <typename Record> void writeThrough(Record& to, const Record& from) {
+    static_assert(sizeof(Record) % sizeof(uint64_t) == 0, "a record is whole words");
+    uint64_t words[sizeof(Record) / sizeof(uint64_t)];
+    std::memcpy(words, &from, sizeof words);
+#if defined(__x86_64__)
+    auto* out = reinterpret_cast<uint64_t*>(&to);
+    for (uint64_t word : words) {
+        __asm__("movnti %1, %0" : "=m"(*out) : "r"(word));
+        ++out;
+    }
+#else
+    std::memcpy(&to, words, sizeof words);
+#endif
+}
+
+// Makes what was written straight to memory visible before anything written after it.
+void finishWritingThrough() {
+#if defined(__x86_64__)
+    __asm__ __volatile__("sfence" ::: "memory");
+#endif
+}
 
 } // namespace
 
@@ -97,6 +125,7 @@ void EpsResultStore::recordPeriod() {
         listKinds();
     recordNodes();
     recordLinks();
+    finishWritingThrough();
 }
 
 void EpsResultStore::listKinds() {
@@ -117,13 +146,13 @@ void EpsResultStore::recordNodes() {
     // The block is sized before it is filled so the records never move: nodes keep pointers to
     // them until the next reset.
     const std::vector<Node*>& nodes = network->nodes();
-    NodeRecordBlock& block = nodeResults.emplace_back(nodes.size(), NodeEpsRecord(),
-                                                      RecordAllocator<NodeEpsRecord>(&arena));
+    NodeRecordBlock& block =
+        nodeResults.emplace_back(nodes.size(), RecordAllocator<NodeEpsRecord>(&arena));
     NodeEpsRecord* const records = block.data();
     const uint8_t* const junction = isJunction.data();
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         Node* node = nodes[i];
-        NodeEpsRecord& record = records[i];
+        NodeEpsRecord record{};
         record.index = node->index;
         record.head = node->head * lengthUcf;
         record.pressure = (node->head - node->elevation) * pressureUcf;
@@ -134,7 +163,8 @@ void EpsResultStore::recordNodes() {
         record.outflow = outflow * flowUcf;
         double quality = node->qualSource ? node->qualSource->quality : node->quality;
         record.quality = quality * qualUcf;
-        node->results.push_back(&record);
+        writeThrough(records[i], record);
+        node->results.push_back(&records[i]);
     }
 }
 
@@ -143,13 +173,13 @@ void EpsResultStore::recordLinks() {
     const double flowUcf = network->ucf(Units::FLOW);
 
     const std::vector<Link*>& links = network->links();
-    LinkRecordBlock& block = linkResults.emplace_back(links.size(), LinkEpsRecord(),
-                                                      RecordAllocator<LinkEpsRecord>(&arena));
+    LinkRecordBlock& block =
+        linkResults.emplace_back(links.size(), RecordAllocator<LinkEpsRecord>(&arena));
     LinkEpsRecord* const records = block.data();
     const uint8_t* const pipeAt = isPipe.data();
     for (std::size_t i = 0; i < links.size(); ++i) {
         Link* link = links[i];
-        LinkEpsRecord& record = records[i];
+        LinkEpsRecord record{};
         record.index = link->index;
         record.flow = link->flow * flowUcf;
         record.leakage = link->leakage * flowUcf;
@@ -168,7 +198,8 @@ void EpsResultStore::recordLinks() {
         }
         record.status = link->status;
         record.quality = link->quality * LINK_QUALITY_FACTOR;
-        link->results.push_back(&record);
+        writeThrough(records[i], record);
+        link->results.push_back(&records[i]);
     }
 }
 

@@ -12,25 +12,28 @@
 class Network;
 class PumpEnergyUsage;
 
+// A period's records are written whole by the store, straight to memory: they carry no default
+// values, so that making a block of them writes nothing. A record made elsewhere is
+// value-initialised (`NodeEpsRecord record{}`) when it is to start at zero.
 struct NodeEpsRecord {
-    int64_t index = 0;          // node's position in the network's node list when recorded
-    double head = 0.0;          // user length units
-    double pressure = 0.0;      // user pressure units
-    double actualDemand = 0.0;  // user flow units
-    double demandDeficit = 0.0; // user flow units, full minus delivered demand
-    double outflow = 0.0;       // user flow units; for tanks and reservoirs, flow into the network
-    double quality = 0.0;       // user concentration units
+    int64_t index;        // node's position in the network's node list when recorded
+    double head;          // user length units
+    double pressure;      // user pressure units
+    double actualDemand;  // user flow units
+    double demandDeficit; // user flow units, full minus delivered demand
+    double outflow;       // user flow units; for tanks and reservoirs, flow into the network
+    double quality;       // user concentration units
 };
 
 struct LinkEpsRecord {
-    int64_t index = 0;     // link's position in the network's link list when recorded
-    double flow = 0.0;     // user flow units
-    double leakage = 0.0;  // user flow units
-    double velocity = 0.0; // user length units per second
-    double headLoss = 0.0; // pipes: per 1000 length units; pumps and valves: user length units
-    int32_t status = 0;    // link status code
-    double setting = 0.0;  // user units of the link's setting
-    double quality = 0.0;  // user concentration units
+    int64_t index;   // link's position in the network's link list when recorded
+    double flow;     // user flow units
+    double leakage;  // user flow units
+    double velocity; // user length units per second
+    double headLoss; // pipes: per 1000 length units; pumps and valves: user length units
+    int32_t status;  // link status code
+    double setting;  // user units of the link's setting
+    double quality;  // user concentration units
 };
 
 using NodeRecordBlock = std::vector<NodeEpsRecord, RecordAllocator<NodeEpsRecord>>;

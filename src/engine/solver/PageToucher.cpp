@@ -6,6 +6,7 @@
 #if defined(__linux__)
 #include <sched.h>
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -42,6 +43,14 @@ void leaveProcessor(int maker) {
 #endif
 }
 
+int currentProcess() {
+#if defined(__linux__)
+    return static_cast<int>(::getpid());
+#else
+    return 0;
+#endif
+}
+
 int currentProcessor() {
 #if defined(__linux__)
     return ::sched_getcpu();
@@ -52,7 +61,8 @@ int currentProcessor() {
 
 } // namespace
 
-PageToucher::PageToucher(char* base, std::size_t size) : base(base), size(size) {
+PageToucher::PageToucher(char* base, std::size_t size)
+    : base(base), size(size), process(currentProcess()), shared(std::make_unique<Shared>()) {
     request(0);
     const int maker = currentProcessor();
     for (std::thread& thread : threads) {
@@ -70,24 +80,37 @@ PageToucher::PageToucher(char* base, std::size_t size) : base(base), size(size) 
 }
 
 PageToucher::~PageToucher() {
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        stop = true;
+    if (!ownProcess()) {
+        // A copy of the process made while the threads ran (a fork) has the toucher but not its
+        // threads, and perhaps a lock one of them held: nothing is waited for or locked, and
+        // what the threads were is left behind.
+        for (std::thread& thread : threads) {
+            if (thread.joinable()) thread.detach();
+        }
+        shared.release();
+        return;
     }
-    wanted.notify_all();
+    {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->stop = true;
+    }
+    shared->wanted.notify_all();
     for (std::thread& thread : threads) {
         if (thread.joinable()) thread.join();
     }
 }
 
+bool PageToucher::ownProcess() const { return currentProcess() == process; }
+
 void PageToucher::request(std::size_t offset) {
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        goal = std::min(size, (offset + AHEAD_BYTES) / PAGE_BYTES * PAGE_BYTES);
-    }
     // The writer asks again when it has used half of what lies ahead of it.
     nextRequest = offset + AHEAD_BYTES / 2;
-    wanted.notify_all();
+    if (!ownProcess()) return;
+    {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->goal = std::min(size, (offset + AHEAD_BYTES) / PAGE_BYTES * PAGE_BYTES);
+    }
+    shared->wanted.notify_all();
 }
 
 void PageToucher::touchPages() {
@@ -96,12 +119,13 @@ void PageToucher::touchPages() {
         std::size_t start;
         std::size_t end;
         {
-            std::unique_lock<std::mutex> lock(mutex);
-            wanted.wait(lock, [&] { return stop || goal > next || next >= size; });
-            if (stop || next >= size) return;
-            start = next;
-            end = std::min(goal, start + RUN_BYTES);
-            next = end;
+            Shared& s = *shared;
+            std::unique_lock<std::mutex> lock(s.mutex);
+            s.wanted.wait(lock, [&] { return s.stop || s.goal > s.next || s.next >= size; });
+            if (s.stop || s.next >= size) return;
+            start = s.next;
+            end = std::min(s.goal, start + RUN_BYTES);
+            s.next = end;
         }
         if (!bringIn(base + start, end - start)) return;
     }

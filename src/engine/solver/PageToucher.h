@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -33,17 +34,25 @@ public:
 
 private:
     void request(std::size_t offset);
+    // False in a copy of the process made while the threads ran, which has none of them.
+    bool ownProcess() const;
     void touchPages();
 
     char* const base;
     const std::size_t size;
     std::size_t nextRequest = 0; // the writer's offset at which more pages are asked for
+    const int process;           // the process that made the threads
 
-    std::mutex mutex;
-    std::condition_variable wanted;
-    std::size_t goal = 0; // the pages before this offset are wanted; under mutex
-    std::size_t next = 0; // the first page not yet taken by a thread; under mutex
-    bool stop = false;    // under mutex
+    // What the writer and the threads share. A copy of the process (a fork) may find its lock
+    // held or its threads waiting, by threads the copy does not have: it leaves it as it is.
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable wanted;
+        std::size_t goal = 0; // the pages before this offset are wanted
+        std::size_t next = 0; // the first page not yet taken by a thread
+        bool stop = false;
+    };
+    std::unique_ptr<Shared> shared;
     // One system call brings pages in at about the speed a large network's records are written;
     // two keep ahead of them.
     std::thread threads[2];

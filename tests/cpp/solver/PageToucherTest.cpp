@@ -5,7 +5,9 @@
 #include <thread>
 #include <vector>
 
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "PageToucher.h"
@@ -93,4 +95,44 @@ TEST(PageToucherTest, StopsWhenDestroyedAtOnce) {
     FreshRegion region(2 * PageToucher::AHEAD_BYTES);
     ASSERT_NE(region.base, nullptr);
     for (int i = 0; i < 20; ++i) PageToucher toucher(region.base, region.size);
+}
+
+// A copy of the process made while the threads run (a fork) has none of them: its toucher is
+// used and destroyed without waiting for them, whatever they were doing when it was made.
+TEST(PageToucherTest, ACopyOfTheProcessMadeWhileItRunsDoesNotWaitForItsThreads) {
+    const std::size_t size = 4 * PageToucher::AHEAD_BYTES;
+    FreshRegion region(size);
+    ASSERT_NE(region.base, nullptr);
+    auto* toucher = new PageToucher(region.base, size);
+    // Once the first stretch is in, the threads wait for the writer: the copy then finds them
+    // waiting, the hardest case for it.
+    const std::size_t ahead = PageToucher::AHEAD_BYTES;
+    const auto ready = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (systemBringsPagesIn() && region.residentPages(0, ahead) < ahead / PAGE &&
+           std::chrono::steady_clock::now() < ready)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (std::size_t offset = 0; offset < size; offset += PAGE) {
+            region.base[offset] = 1;
+            toucher->reached(offset);
+        }
+        delete toucher;
+        ::_exit(0);
+    }
+    int status = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ADD_FAILURE() << "the copy of the process waited for threads it does not have";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    delete toucher;
 }

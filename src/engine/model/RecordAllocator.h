@@ -9,8 +9,8 @@
 
 class RecordArena;
 
-// bytes (a multiple of 8) of the arena's room, which stay where they are until the arena's next
-// prepare or release; defined with the arena.
+// bytes of the arena's room (rounded up to a multiple of 8), which stay where they are until the
+// arena's next prepare or release; defined with the arena.
 void* takeRecordRoom(RecordArena* arena, std::size_t bytes);
 
 template <typename T> struct RecordAllocator {

@@ -26,23 +26,25 @@ constexpr double LINK_QUALITY_FACTOR = 0.0353145;
 constexpr int64_t MAX_RESERVED_PERIODS = 1 << 16;
 // The most room prepared at the start of a run; a run that needs more takes it as it goes.
 constexpr std::size_t MAX_PREPARED_BYTES = std::size_t(1) << 30;
+// The longest list of an element's records that is kept in the room of the run.
+constexpr std::size_t LIST_ROOM_BYTES = 4096;
 
 // A run's records are many times what the caches hold, and are read only once the period is
 // over: they are written straight to memory, past the caches, which keep what the solver and the
 // recording read instead (the elements, their lists of records). The words of a record are
 // written in order, so that each line of memory is sent whole.
 template <typename Record> void writeThrough(Record& to, const Record& from) {
+#if defined(__x86_64__)
     static_assert(sizeof(Record) % sizeof(uint64_t) == 0, "a record is whole words");
     uint64_t words[sizeof(Record) / sizeof(uint64_t)];
     std::memcpy(words, &from, sizeof words);
-#if defined(__x86_64__)
     auto* out = reinterpret_cast<uint64_t*>(&to);
     for (uint64_t word : words) {
         __asm__("movnti %1, %0" : "=m"(*out) : "r"(word));
         ++out;
     }
 #else
-    std::memcpy(&to, words, sizeof words);
+    to = from;
 #endif
 }
 
@@ -98,24 +100,28 @@ void EpsResultStore::reservePeriods() {
     linkResults.reserve(periods);
     // Records already made stay where they are; further periods take room as they come.
     if (nodeResults.empty() && linkResults.empty()) {
-        // The elements' lists of their records are made anew in the room prepared, ahead of the
-        // records: nothing of the room is in use before it is prepared again.
-        giveListsTheArena();
+        // The elements' lists of their records are made anew, before the room is prepared:
+        // nothing of it is in use when it is. A list of at most a page is touched whole by the
+        // first period (every list gets its first pointer), so such lists are kept in the room,
+        // ahead of the records, and brought in with it; longer lists take their pages from the
+        // heap as they fill, so that a long run claims no memory for periods not yet reached.
+        const bool listsInRoom = periods * sizeof(void*) <= LIST_ROOM_BYTES;
+        emptyLists(listsInRoom ? &arena : nullptr);
         const std::size_t elements = network->nodes().size() + network->links().size();
         const std::size_t periodBytes = network->nodes().size() * sizeof(NodeEpsRecord) +
                                         network->links().size() * sizeof(LinkEpsRecord) +
-                                        elements * sizeof(void*);
+                                        (listsInRoom ? elements * sizeof(void*) : 0);
         arena.prepare(std::min(periods * periodBytes, MAX_PREPARED_BYTES));
     }
     for (Node* node : network->nodes()) node->results.reserve(periods);
     for (Link* link : network->links()) link->results.reserve(periods);
 }
 
-void EpsResultStore::giveListsTheArena() {
+void EpsResultStore::emptyLists(RecordArena* room) {
     for (Node* node : network->nodes())
-        node->results = decltype(node->results)(RecordAllocator<NodeEpsRecord*>(&arena));
+        node->results = decltype(node->results)(RecordAllocator<NodeEpsRecord*>(room));
     for (Link* link : network->links())
-        link->results = decltype(link->results)(RecordAllocator<LinkEpsRecord*>(&arena));
+        link->results = decltype(link->results)(RecordAllocator<LinkEpsRecord*>(room));
 }
 
 void EpsResultStore::recordPeriod() {
@@ -179,7 +185,9 @@ void EpsResultStore::recordLinks() {
     const uint8_t* const pipeAt = isPipe.data();
     for (std::size_t i = 0; i < links.size(); ++i) {
         Link* link = links[i];
-        LinkEpsRecord record{};
+        // Its padding too is written to memory with it, as zeros.
+        LinkEpsRecord record;
+        std::memset(&record, 0, sizeof record);
         record.index = link->index;
         record.flow = link->flow * flowUcf;
         record.leakage = link->leakage * flowUcf;
@@ -240,7 +248,7 @@ void EpsResultStore::reset() { clearRecords(false); }
 
 void EpsResultStore::clearRecords(bool keepMemory) {
     if (network) {
-        giveListsTheArena();
+        emptyLists(nullptr);
         for (Node* node : network->nodes()) node->resultIndex = -1;
         for (Link* link : network->links()) link->resultIndex = -1;
     }

@@ -83,9 +83,9 @@ public:
 private:
     // Makes room for every period the run will record.
     void reservePeriods();
-    // Empties every element's list of its records; the lists then take their room from the
-    // arena.
-    void giveListsTheArena();
+    // Empties every element's list of its records; the lists then take their room from room,
+    // or from the heap when it is null.
+    void emptyLists(RecordArena* room);
     void recordNodes();
     void recordLinks();
     // Empties the store; with keepMemory, the arena keeps its room for the next run.

@@ -1,12 +1,13 @@
 #include "PageToucher.h"
 
 #include <algorithm>
-#include <system_error>
+#include <atomic>
+#include <exception>
 
 #if defined(__linux__)
+#include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -43,12 +44,17 @@ void leaveProcessor(int maker) {
 #endif
 }
 
-int currentProcess() {
+// Counts the copies of the process made by fork since it started, in the copy: a toucher started
+// before the last copy was made has no threads in this copy.
+std::atomic<uint64_t> processCopies{0};
+
+uint64_t currentProcess() {
 #if defined(__linux__)
-    return static_cast<int>(::getpid());
-#else
-    return 0;
+    static std::once_flag counting;
+    std::call_once(counting,
+                   [] { ::pthread_atfork(nullptr, nullptr, [] { processCopies.fetch_add(1); }); });
 #endif
+    return processCopies.load();
 }
 
 int currentProcessor() {
@@ -62,18 +68,19 @@ int currentProcessor() {
 } // namespace
 
 PageToucher::PageToucher(char* base, std::size_t size)
-    : base(base), size(size), process(currentProcess()), shared(std::make_unique<Shared>()) {
+    : base(base), size(size), process(currentProcess()), shared(std::make_unique<Shared>()),
+      threads(std::make_unique<std::array<std::thread, 2>>()) {
     request(0);
     const int maker = currentProcessor();
-    for (std::thread& thread : threads) {
+    for (std::thread& thread : *threads) {
         try {
             thread = std::thread([this, maker] {
                 leaveProcessor(maker);
                 touchPages();
             });
-        } catch (const std::system_error&) {
-            // No thread to be had (a limit on threads, say): the pages are brought in by fewer
-            // threads or, with none, by the writer as it reaches them.
+        } catch (const std::exception&) {
+            // No thread to be had (a limit on threads, no memory for one): the pages are brought
+            // in by fewer threads or, with none, by the writer as it reaches them.
             break;
         }
     }
@@ -82,11 +89,8 @@ PageToucher::PageToucher(char* base, std::size_t size)
 PageToucher::~PageToucher() {
     if (!ownProcess()) {
         // A copy of the process made while the threads ran (a fork) has the toucher but not its
-        // threads, and perhaps a lock one of them held: nothing is waited for or locked, and
-        // what the threads were is left behind.
-        for (std::thread& thread : threads) {
-            if (thread.joinable()) thread.detach();
-        }
+        // threads: nothing is waited for or locked, and what the threads were is left behind.
+        threads.release();
         shared.release();
         return;
     }
@@ -95,7 +99,7 @@ PageToucher::~PageToucher() {
         shared->stop = true;
     }
     shared->wanted.notify_all();
-    for (std::thread& thread : threads) {
+    for (std::thread& thread : *threads) {
         if (thread.joinable()) thread.join();
     }
 }

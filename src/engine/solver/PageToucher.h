@@ -3,8 +3,10 @@
 // the system to give it a page.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -34,17 +36,19 @@ public:
 
 private:
     void request(std::size_t offset);
-    // False in a copy of the process made while the threads ran, which has none of them.
+    // False in a copy of the process made (by fork) since the threads were started: it has none
+    // of them.
     bool ownProcess() const;
     void touchPages();
 
     char* const base;
     const std::size_t size;
     std::size_t nextRequest = 0; // the writer's offset at which more pages are asked for
-    const int process;           // the process that made the threads
+    const uint64_t process;      // which copy of the process started the threads
 
-    // What the writer and the threads share. A copy of the process (a fork) may find its lock
-    // held or its threads waiting, by threads the copy does not have: it leaves it as it is.
+    // What the writer and the threads share, and the threads. A copy of the process (a fork) may
+    // find the lock held or the threads waiting, by threads it does not have, and the system may
+    // give their places to threads it starts: it leaves all of it as it is.
     struct Shared {
         std::mutex mutex;
         std::condition_variable wanted;
@@ -55,5 +59,5 @@ private:
     std::unique_ptr<Shared> shared;
     // One system call brings pages in at about the speed a large network's records are written;
     // two keep ahead of them.
-    std::thread threads[2];
+    std::unique_ptr<std::array<std::thread, 2>> threads;
 };

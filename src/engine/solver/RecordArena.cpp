@@ -105,6 +105,7 @@ void RecordArena::prepare(std::size_t bytes) {
 }
 
 void* RecordArena::take(std::size_t bytes) {
+    bytes = (bytes + 7) / 8 * 8;
     if (regions.empty() || regions.back().size - used < bytes) {
         regions.push_back(map(std::max(bytes, OVERFLOW_BYTES)));
         used = HEADER_BYTES;

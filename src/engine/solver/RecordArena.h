@@ -26,7 +26,8 @@ public:
     // Gives up everything taken and makes sure that bytes can be taken before any more memory is
     // asked for.
     void prepare(std::size_t bytes);
-    // bytes (a multiple of 8) that stay where they are until the next prepare or release.
+    // bytes, rounded up to a multiple of 8 so that whatever is taken next is aligned for records,
+    // that stay where they are until the next prepare or release.
     void* take(std::size_t bytes);
     void release();
     // The run has recorded all it will: no more pages are brought in ahead of it.

@@ -280,6 +280,17 @@ TEST_F(EpsResultStoreTest, ElementListsLiveInTheRoomOfTheRunThatFillsThem) {
     store.reset();
     EXPECT_TRUE(junction->results.empty());
     EXPECT_EQ(std::vector<NodeEpsRecord*>(copy.begin(), copy.end()), held);
+
+    // A week at one-minute periods: a list of more than a page is filled on the heap, page by
+    // page as the periods come, and claims none of the run's room before its periods exist.
+    net.options.setTimeOption(Options::TOTAL_DURATION, 7 * 24 * 3600);
+    net.options.setTimeOption(Options::REPORT_STEP, 60);
+    store.attach(&net);
+    store.indexElements();
+    EXPECT_EQ(junction->results.get_allocator().arena, nullptr);
+    EXPECT_GE(junction->results.capacity(), 7u * 24 * 60 + 1);
+    store.recordPeriod();
+    EXPECT_EQ(junction->results[0], &store.nodeResults[0][0]);
 }
 
 TEST_F(EpsResultStoreTest, ResetDetachesEveryElement) {

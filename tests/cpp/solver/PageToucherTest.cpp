@@ -98,7 +98,9 @@ TEST(PageToucherTest, StopsWhenDestroyedAtOnce) {
 }
 
 // A copy of the process made while the threads run (a fork) has none of them: its toucher is
-// used and destroyed without waiting for them, whatever they were doing when it was made.
+// used and destroyed without waiting for them, whatever they were doing when it was made, and
+// without disturbing a toucher the copy starts itself (whose threads may take the places the
+// system freed).
 TEST(PageToucherTest, ACopyOfTheProcessMadeWhileItRunsDoesNotWaitForItsThreads) {
     const std::size_t size = 4 * PageToucher::AHEAD_BYTES;
     FreshRegion region(size);
@@ -115,11 +117,16 @@ TEST(PageToucherTest, ACopyOfTheProcessMadeWhileItRunsDoesNotWaitForItsThreads) 
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        FreshRegion own(size);
+        auto* ownToucher = new PageToucher(own.base, size);
         for (std::size_t offset = 0; offset < size; offset += PAGE) {
             region.base[offset] = 1;
             toucher->reached(offset);
+            own.base[offset] = 1;
+            ownToucher->reached(offset);
         }
         delete toucher;
+        delete ownToucher;
         ::_exit(0);
     }
     int status = -1;

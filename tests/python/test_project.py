@@ -7,6 +7,7 @@ import pathlib
 import pytest
 
 import dadoruvudar
+from conftest import shared_network
 
 
 def test_module_identity():
@@ -191,6 +192,44 @@ def test_a_report_whose_writes_fail_fails_without_ending_the_process(tmp_path, e
     codes, last = done.stdout.split("\n")[:2]
     assert codes == "0 309"
     assert last == "survived"
+
+
+def test_a_process_forked_during_a_run_goes_on_running_and_ends():
+    """A process forked between the steps of a run (say by a pool of worker processes) has the
+    projects but none of the threads that bring a fresh run's memory in: in the copy, the
+    inherited run is cleared and a new one runs to its end, and the copy and the original both
+    end normally. Run in a fresh interpreter, whose first run takes fresh memory."""
+    import subprocess
+    import sys
+    network = shared_network("c-town.inp")
+    script = (
+        "import os, time\n"
+        "import dadoruvudar as d\n"
+        f"a = d.project(); assert a.load({network!r}) == 0; assert a.init_solver(0) == 0\n"
+        "for _ in range(5): a.run_solver(0); a.advance_solver(0)\n"
+        "child = os.fork()\n"
+        "if child == 0:\n"
+        f"    b = d.project(); assert b.load({network!r}) == 0; assert b.init_solver(0) == 0\n"
+        "    a.clear()\n"
+        "    ok = b.run_simulation() == 0 and len(b.snapshot().node_results(288)) == 396\n"
+        "    del b\n"
+        "    os._exit(0 if ok else 3)\n"
+        "deadline = time.monotonic() + 60\n"
+        "while True:\n"
+        "    done, status = os.waitpid(child, os.WNOHANG)\n"
+        "    if done: break\n"
+        "    if time.monotonic() > deadline: os.kill(child, 9); os.waitpid(child, 0); raise SystemExit('hung')\n"
+        "    time.sleep(0.01)\n"
+        "print(os.waitstatus_to_exitcode(status))\n"
+        "while True:\n"
+        "    a.run_solver(0); a.advance_solver(0)\n"
+        "    if a.time_step == 0: break\n"
+        "print(a.current_time)\n"
+    )
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
+                          env=dict(os.environ), timeout=240)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout.split() == ["0", "86400"]
 
 
 def test_clearing_the_network_makes_held_results_stale(example_inp):

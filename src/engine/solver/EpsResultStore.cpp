@@ -108,10 +108,12 @@ void EpsResultStore::reservePeriods() {
         const bool listsInRoom = periods * sizeof(void*) <= LIST_ROOM_BYTES;
         emptyLists(listsInRoom ? &arena : nullptr);
         const std::size_t elements = network->nodes().size() + network->links().size();
-        const std::size_t periodBytes = network->nodes().size() * sizeof(NodeEpsRecord) +
-                                        network->links().size() * sizeof(LinkEpsRecord) +
-                                        (listsInRoom ? elements * sizeof(void*) : 0);
-        arena.prepare(std::min(periods * periodBytes, MAX_PREPARED_BYTES));
+        // Each list's room is rounded up to whole words, as the arena hands it out.
+        const std::size_t listBytes =
+            listsInRoom ? elements * ((periods * sizeof(void*) + 7) / 8 * 8) : 0;
+        const std::size_t recordBytes = network->nodes().size() * sizeof(NodeEpsRecord) +
+                                        network->links().size() * sizeof(LinkEpsRecord);
+        arena.prepare(std::min(listBytes + periods * recordBytes, MAX_PREPARED_BYTES), listBytes);
     }
     for (Node* node : network->nodes()) node->results.reserve(periods);
     for (Link* link : network->links()) link->results.reserve(periods);

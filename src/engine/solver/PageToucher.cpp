@@ -67,9 +67,11 @@ int currentProcessor() {
 
 } // namespace
 
-PageToucher::PageToucher(char* base, std::size_t size)
+PageToucher::PageToucher(char* base, std::size_t size, std::size_t wholeBytes)
     : base(base), size(size), process(currentProcess()), shared(std::make_unique<Shared>()),
       threads(std::make_unique<std::array<std::thread, 2>>()) {
+    shared->down = std::min(size, (wholeBytes + PAGE_BYTES - 1) / PAGE_BYTES * PAGE_BYTES);
+    shared->next = shared->down;
     request(0);
     const int maker = currentProcessor();
     for (std::thread& thread : *threads) {
@@ -125,11 +127,19 @@ void PageToucher::touchPages() {
         {
             Shared& s = *shared;
             std::unique_lock<std::mutex> lock(s.mutex);
-            s.wanted.wait(lock, [&] { return s.stop || s.goal > s.next || s.next >= size; });
-            if (s.stop || s.next >= size) return;
-            start = s.next;
-            end = std::min(s.goal, start + RUN_BYTES);
-            s.next = end;
+            s.wanted.wait(
+                lock, [&] { return s.stop || s.down > 0 || s.goal > s.next || s.next >= size; });
+            if (s.stop) return;
+            if (s.down > 0) {
+                end = s.down;
+                start = end > RUN_BYTES ? end - RUN_BYTES : 0;
+                s.down = start;
+            } else {
+                if (s.next >= size) return;
+                start = s.next;
+                end = std::min(s.goal, start + RUN_BYTES);
+                s.next = end;
+            }
         }
         if (!bringIn(base + start, end - start)) return;
     }

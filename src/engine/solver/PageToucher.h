@@ -16,8 +16,11 @@
 // bring pages in that way, or give the toucher a thread, the writer takes each page as before.
 class PageToucher {
 public:
-    // base and size: whole pages, none of which is in memory yet.
-    PageToucher(char* base, std::size_t size);
+    // base and size: whole pages, none of which is in memory yet. The first wholeBytes are
+    // wanted at once, all of them (the writer reaches into every page of them early on): they
+    // are brought in from their end back to the start, so that a writer moving forwards through
+    // them meets pages already in rather than pages being brought in.
+    PageToucher(char* base, std::size_t size, std::size_t wholeBytes = 0);
     // Stops the threads, between two runs of pages at the latest.
     ~PageToucher();
     PageToucher(const PageToucher&) = delete;
@@ -53,7 +56,8 @@ private:
         std::mutex mutex;
         std::condition_variable wanted;
         std::size_t goal = 0; // the pages before this offset are wanted
-        std::size_t next = 0; // the first page not yet taken by a thread
+        std::size_t down = 0; // the pages wanted at once not yet taken lie before this offset
+        std::size_t next = 0; // the first page after them not yet taken by a thread
         bool stop = false;
     };
     std::unique_ptr<Shared> shared;

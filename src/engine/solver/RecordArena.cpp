@@ -86,7 +86,7 @@ void RecordArena::keep(const Region& region) {
     keep(before);
 }
 
-void RecordArena::prepare(std::size_t bytes) {
+void RecordArena::prepare(std::size_t bytes, std::size_t wholeBytes) {
     toucher.reset();
     // The first region stays when it is large enough: its pages are touched already.
     const bool firstFits = !regions.empty() && regions.front().size >= wholePages(bytes);
@@ -101,7 +101,8 @@ void RecordArena::prepare(std::size_t bytes) {
         return;
     }
     regions.push_back(map(bytes));
-    toucher = std::make_unique<PageToucher>(regions.front().base, regions.front().size);
+    toucher = std::make_unique<PageToucher>(regions.front().base, regions.front().size,
+                                            HEADER_BYTES + wholeBytes);
 }
 
 void* RecordArena::take(std::size_t bytes) {

@@ -24,8 +24,9 @@ public:
     RecordArena& operator=(const RecordArena&) = delete;
 
     // Gives up everything taken and makes sure that bytes can be taken before any more memory is
-    // asked for.
-    void prepare(std::size_t bytes);
+    // asked for. The first wholeBytes taken are written all over from the start (the elements'
+    // lists of their records), the rest in the order taken.
+    void prepare(std::size_t bytes, std::size_t wholeBytes = 0);
     // bytes, rounded up to a multiple of 8 so that whatever is taken next is aligned for records,
     // that stay where they are until the next prepare or release.
     void* take(std::size_t bytes);

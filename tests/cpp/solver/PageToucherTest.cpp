@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <thread>
@@ -73,21 +74,36 @@ TEST(PageToucherTest, WhatTheWriterWroteStaysAsWritten) {
 }
 
 // Pages ahead of the writer are brought in without the writer touching them, and no further
-// than asked: a writer that has not moved has only the first stretch ahead of it in memory.
-TEST(PageToucherTest, BringsInThePagesAheadOfTheWriterAndNoFurther) {
+// than asked: the pages wanted at once (none, or about two stretches) and a stretch beyond the
+// writer, first at the start and then where the writer says it has reached; nothing beyond.
+TEST(PageToucherTest, BringsInThePagesWantedAndNoFurther) {
     if (!systemBringsPagesIn()) GTEST_SKIP() << "the system cannot bring pages in ahead";
-    const std::size_t size = 4 * PageToucher::AHEAD_BYTES;
-    FreshRegion region(size);
-    ASSERT_NE(region.base, nullptr);
     const std::size_t ahead = PageToucher::AHEAD_BYTES;
-    PageToucher toucher(region.base, size);
-    // The threads take their time on a busy machine; they are given up to a minute.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (region.residentPages(0, ahead) < ahead / PAGE &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(region.residentPages(0, ahead), ahead / PAGE);
-    EXPECT_EQ(region.residentPages(ahead, size - ahead), 0u);
+    const std::size_t size = 6 * ahead;
+    // Pages in memory before offset, once the threads have had time to bring them in (they
+    // take their time on a busy machine: up to a minute).
+    auto residentAfterAWhile = [](const FreshRegion& region, std::size_t offset) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (region.residentPages(0, offset) < offset / PAGE &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return region.residentPages(0, offset);
+    };
+    for (const std::size_t whole : {std::size_t(0), 2 * ahead - 100}) {
+        FreshRegion region(size);
+        ASSERT_NE(region.base, nullptr);
+        PageToucher toucher(region.base, size, whole);
+        const std::size_t wholePages = (whole + PAGE - 1) / PAGE * PAGE;
+        const std::size_t first = std::max(wholePages, ahead);
+        EXPECT_EQ(residentAfterAWhile(region, first), first / PAGE) << whole;
+        EXPECT_EQ(region.residentPages(first, size - first), 0u) << whole;
+
+        const std::size_t writer = wholePages + ahead / 2;
+        toucher.reached(writer);
+        const std::size_t then = writer + ahead;
+        EXPECT_EQ(residentAfterAWhile(region, then), then / PAGE) << whole;
+        EXPECT_EQ(region.residentPages(then, size - then), 0u) << whole;
+    }
 }
 
 // A toucher destroyed at once, before its threads have started, stops them and leaves.

@@ -14,8 +14,9 @@ class PageToucher;
 // blocks are then taken from it in turn. What a run has taken is given back as a whole: the next
 // run of the same store, or of the next store in the process, takes the room again, and its
 // pages are in memory already. A region fresh from the system has no page in memory yet; while
-// the run fills it, a thread of its own brings the pages in a little ahead of the records, so
-// that the run does not wait for each page as its records first reach it.
+// the run fills it, threads of their own bring the pages in a little ahead of the records (the
+// elements' lists of their records first), so that the run does not wait for each page as its
+// records first reach it.
 class RecordArena {
 public:
     RecordArena();

@@ -87,22 +87,35 @@ void RecordArena::keep(const Region& region) {
 }
 
 void RecordArena::prepare(std::size_t bytes, std::size_t wholeBytes) {
+    // A run started again before it finished may not have had all its fresh pages brought in.
+    if (toucher) firstPartlyIn = true;
     toucher.reset();
-    // The first region stays when it is large enough: its pages are touched already.
+    // The first region stays when it is large enough: its pages are touched already, or they are
+    // brought in again (those in already at little cost) when the run before stopped early.
     const bool firstFits = !regions.empty() && regions.front().size >= wholePages(bytes);
     for (std::size_t i = 1; i < regions.size(); ++i) unmap(regions[i]);
     if (!firstFits && !regions.empty()) keep(regions.front());
     regions.resize(firstFits ? 1 : 0);
     used = HEADER_BYTES;
-    if (firstFits || bytes == 0) return;
+    if (bytes == 0) return;
+    if (firstFits) {
+        if (firstPartlyIn) bringInAhead(wholeBytes);
+        return;
+    }
     Region region = takeKept(bytes);
     if (region.base != nullptr) {
         regions.push_back(region);
+        firstPartlyIn = false;
         return;
     }
     regions.push_back(map(bytes));
+    bringInAhead(wholeBytes);
+}
+
+void RecordArena::bringInAhead(std::size_t wholeBytes) {
     toucher = std::make_unique<PageToucher>(regions.front().base, regions.front().size,
                                             HEADER_BYTES + wholeBytes);
+    firstPartlyIn = false;
 }
 
 void* RecordArena::take(std::size_t bytes) {
@@ -119,6 +132,7 @@ void* RecordArena::take(std::size_t bytes) {
 
 void RecordArena::release() {
     toucher.reset();
+    firstPartlyIn = false;
     for (std::size_t i = 1; i < regions.size(); ++i) unmap(regions[i]);
     if (!regions.empty()) keep(regions.front());
     regions.clear();

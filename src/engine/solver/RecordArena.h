@@ -48,5 +48,10 @@ private:
 
     std::vector<Region> regions; // the first holds the room prepared; later ones what overflowed
     std::size_t used = 0;        // bytes taken from the last region, its size included
+    // Brings the first region's pages in ahead of the records, those of the first wholeBytes at
+    // once.
+    void bringInAhead(std::size_t wholeBytes);
+
     std::unique_ptr<PageToucher> toucher; // while a fresh first region is being filled
+    bool firstPartlyIn = false; // the first region's toucher was stopped before the run ended
 };

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include <sys/mman.h>
+
+#include "PageToucher.h"
+#include "RecordArena.h"
+
+namespace {
+
+constexpr std::size_t PAGE = 4096;
+constexpr std::size_t MIB = std::size_t(1) << 20;
+
+// Pages of [start, start + bytes) in memory, once they have had up to a minute to come in.
+std::size_t residentAfterAWhile(const char* start, std::size_t bytes) {
+    std::vector<unsigned char> in(bytes / PAGE);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+        std::size_t count = 0;
+        if (::mincore(const_cast<char*>(start), bytes, in.data()) == 0) {
+            for (unsigned char page : in) count += page & 1;
+        }
+        if (count == in.size() || std::chrono::steady_clock::now() > deadline) return count;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+bool systemBringsPagesIn() {
+#if defined(MADV_POPULATE_WRITE)
+    void* p = ::mmap(nullptr, PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return false;
+    const bool done = ::madvise(p, PAGE, MADV_POPULATE_WRITE) == 0;
+    ::munmap(p, PAGE);
+    return done;
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
+// Whatever was taken before, the next piece is aligned for the records.
+TEST(RecordArenaTest, EveryPieceIsAlignedForRecords) {
+    RecordArena arena;
+    arena.prepare(1 << 16);
+    for (std::size_t bytes : {4, 12, 1, 8, 60}) {
+        const auto at = reinterpret_cast<std::uintptr_t>(arena.take(bytes));
+        EXPECT_EQ(at % 8, 0u) << bytes;
+    }
+}
+
+// A run started again before its fresh room was all brought in (a second start of a step-wise
+// run, say) still has the pages ahead of its records brought in, in the room it keeps.
+TEST(RecordArenaTest, RoomStartedAgainBeforeItWasAllInIsStillBroughtInAhead) {
+    if (!systemBringsPagesIn()) GTEST_SKIP() << "the system cannot bring pages in ahead";
+    const std::size_t ahead = PageToucher::AHEAD_BYTES;
+    const std::size_t bytes = 8 * ahead;
+    RecordArena arena;
+    arena.prepare(bytes);
+    const char* base = reinterpret_cast<const char*>(
+        reinterpret_cast<std::uintptr_t>(arena.take(8)) / PAGE * PAGE);
+    // Started again at once: the same room, taken from its start.
+    arena.prepare(0);
+    arena.prepare(bytes);
+    const char* again = reinterpret_cast<const char*>(
+        reinterpret_cast<std::uintptr_t>(arena.take(8)) / PAGE * PAGE);
+    ASSERT_EQ(again, base);
+    // The records reach 3 stretches in: the stretch after them comes in.
+    arena.take(3 * ahead);
+    EXPECT_EQ(residentAfterAWhile(base + 3 * ahead + MIB, ahead - 2 * MIB),
+              (ahead - 2 * MIB) / PAGE);
+}

@@ -4,52 +4,13 @@
 #include <chrono>
 #include <cstdint>
 #include <thread>
-#include <vector>
 
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "FreshPages.h"
 #include "PageToucher.h"
-
-namespace {
-
-constexpr std::size_t PAGE = 4096;
-
-struct FreshRegion {
-    explicit FreshRegion(std::size_t size) : size(size) {
-        void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        base = p == MAP_FAILED ? nullptr : static_cast<char*>(p);
-        // Pages of 4 KiB only, so that what is in memory is what was brought in.
-        if (base) ::madvise(base, size, MADV_NOHUGEPAGE);
-    }
-    ~FreshRegion() {
-        if (base) ::munmap(base, size);
-    }
-    // Pages of [offset, offset + bytes) that are in memory.
-    std::size_t residentPages(std::size_t offset, std::size_t bytes) const {
-        std::vector<unsigned char> in(bytes / PAGE);
-        if (::mincore(base + offset, bytes, in.data()) != 0) return 0;
-        std::size_t count = 0;
-        for (unsigned char page : in) count += page & 1;
-        return count;
-    }
-    char* base = nullptr;
-    std::size_t size;
-};
-
-bool systemBringsPagesIn() {
-#if defined(MADV_POPULATE_WRITE)
-    FreshRegion probe(PAGE);
-    return probe.base && ::madvise(probe.base, PAGE, MADV_POPULATE_WRITE) == 0;
-#else
-    return false;
-#endif
-}
-
-} // namespace
 
 // The toucher writes nothing: a writer filling the region from its start while the pages are
 // brought in ahead of it finds every word it wrote, and the pages it has not reached yet are
@@ -80,29 +41,20 @@ TEST(PageToucherTest, BringsInThePagesWantedAndNoFurther) {
     if (!systemBringsPagesIn()) GTEST_SKIP() << "the system cannot bring pages in ahead";
     const std::size_t ahead = PageToucher::AHEAD_BYTES;
     const std::size_t size = 6 * ahead;
-    // Pages in memory before offset, once the threads have had time to bring them in (they
-    // take their time on a busy machine: up to a minute).
-    auto residentAfterAWhile = [](const FreshRegion& region, std::size_t offset) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (region.residentPages(0, offset) < offset / PAGE &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return region.residentPages(0, offset);
-    };
     for (const std::size_t whole : {std::size_t(0), 2 * ahead - 100}) {
         FreshRegion region(size);
         ASSERT_NE(region.base, nullptr);
         PageToucher toucher(region.base, size, whole);
         const std::size_t wholePages = (whole + PAGE - 1) / PAGE * PAGE;
         const std::size_t first = std::max(wholePages, ahead);
-        EXPECT_EQ(residentAfterAWhile(region, first), first / PAGE) << whole;
-        EXPECT_EQ(region.residentPages(first, size - first), 0u) << whole;
+        EXPECT_EQ(residentAfterAWhile(region.base, first), first / PAGE) << whole;
+        EXPECT_EQ(residentPages(region.base + first, size - first), 0u) << whole;
 
         const std::size_t writer = wholePages + ahead / 2;
         toucher.reached(writer);
         const std::size_t then = writer + ahead;
-        EXPECT_EQ(residentAfterAWhile(region, then), then / PAGE) << whole;
-        EXPECT_EQ(region.residentPages(then, size - then), 0u) << whole;
+        EXPECT_EQ(residentAfterAWhile(region.base, then), then / PAGE) << whole;
+        EXPECT_EQ(residentPages(region.base + then, size - then), 0u) << whole;
     }
 }
 
@@ -125,10 +77,7 @@ TEST(PageToucherTest, ACopyOfTheProcessMadeWhileItRunsDoesNotWaitForItsThreads) 
     // Once the first stretch is in, the threads wait for the writer: the copy then finds them
     // waiting, the hardest case for it.
     const std::size_t ahead = PageToucher::AHEAD_BYTES;
-    const auto ready = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (systemBringsPagesIn() && region.residentPages(0, ahead) < ahead / PAGE &&
-           std::chrono::steady_clock::now() < ready)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (systemBringsPagesIn()) residentAfterAWhile(region.base, ahead);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);

@@ -1,45 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
-#include <thread>
-#include <vector>
 
-#include <sys/mman.h>
-
+#include "FreshPages.h"
 #include "PageToucher.h"
 #include "RecordArena.h"
 
 namespace {
 
-constexpr std::size_t PAGE = 4096;
 constexpr std::size_t MIB = std::size_t(1) << 20;
-
-// Pages of [start, start + bytes) in memory, once they have had up to a minute to come in.
-std::size_t residentAfterAWhile(const char* start, std::size_t bytes) {
-    std::vector<unsigned char> in(bytes / PAGE);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (;;) {
-        std::size_t count = 0;
-        if (::mincore(const_cast<char*>(start), bytes, in.data()) == 0) {
-            for (unsigned char page : in) count += page & 1;
-        }
-        if (count == in.size() || std::chrono::steady_clock::now() > deadline) return count;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
-bool systemBringsPagesIn() {
-#if defined(MADV_POPULATE_WRITE)
-    void* p = ::mmap(nullptr, PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return false;
-    const bool done = ::madvise(p, PAGE, MADV_POPULATE_WRITE) == 0;
-    ::munmap(p, PAGE);
-    return done;
-#else
-    return false;
-#endif
-}
 
 } // namespace
 

@@ -108,9 +108,8 @@ void EpsResultStore::reservePeriods() {
         const bool listsInRoom = periods * sizeof(void*) <= LIST_ROOM_BYTES;
         emptyLists(listsInRoom ? &arena : nullptr);
         const std::size_t elements = network->nodes().size() + network->links().size();
-        // Each list's room is rounded up to whole words, as the arena hands it out.
         const std::size_t listBytes =
-            listsInRoom ? elements * ((periods * sizeof(void*) + 7) / 8 * 8) : 0;
+            listsInRoom ? elements * RecordArena::pieceBytes(periods * sizeof(void*)) : 0;
         const std::size_t recordBytes = network->nodes().size() * sizeof(NodeEpsRecord) +
                                         network->links().size() * sizeof(LinkEpsRecord);
         arena.prepare(std::min(listBytes + periods * recordBytes, MAX_PREPARED_BYTES), listBytes);

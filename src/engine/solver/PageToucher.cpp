@@ -16,7 +16,6 @@ namespace {
 // pages in, the writer cannot map or unmap memory (the solver's own allocations, say), so a run
 // is kept short.
 constexpr std::size_t RUN_BYTES = std::size_t(16) << 10;
-constexpr std::size_t PAGE_BYTES = 4096;
 
 // Brings in the pages of [start, start + bytes) writable, without changing a byte of them;
 // false when the system cannot.

@@ -36,6 +36,8 @@ public:
     // periods of a large network, little enough that a run which ends early has not made the
     // system give it much it never used.
     static constexpr std::size_t AHEAD_BYTES = std::size_t(8) << 20;
+    // The system's page: what is brought in is whole pages of it.
+    static constexpr std::size_t PAGE_BYTES = 4096;
 
 private:
     void request(std::size_t offset);

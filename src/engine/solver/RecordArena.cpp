@@ -15,7 +15,7 @@ namespace {
 
 // Room is asked for from the system in whole pages. A run that records more periods than were
 // prepared takes its further blocks from regions of at least OVERFLOW_BYTES.
-constexpr std::size_t PAGE_BYTES = 4096;
+constexpr std::size_t PAGE_BYTES = PageToucher::PAGE_BYTES;
 constexpr std::size_t OVERFLOW_BYTES = std::size_t(8) << 20;
 // The room of a store that lets its records go is kept, up to this size, for the next store of
 // the process that starts a run: its pages are in memory already, so a run in a new project
@@ -119,7 +119,7 @@ void RecordArena::bringInAhead(std::size_t wholeBytes) {
 }
 
 void* RecordArena::take(std::size_t bytes) {
-    bytes = (bytes + 7) / 8 * 8;
+    bytes = pieceBytes(bytes);
     if (regions.empty() || regions.back().size - used < bytes) {
         regions.push_back(map(std::max(bytes, OVERFLOW_BYTES)));
         used = HEADER_BYTES;

@@ -28,9 +28,11 @@ public:
     // asked for. The first wholeBytes taken are written all over from the start (the elements'
     // lists of their records), the rest in the order taken.
     void prepare(std::size_t bytes, std::size_t wholeBytes = 0);
-    // bytes, rounded up to a multiple of 8 so that whatever is taken next is aligned for records,
-    // that stay where they are until the next prepare or release.
+    // bytes, rounded up to pieceBytes(bytes) so that whatever is taken next is aligned for
+    // records, that stay where they are until the next prepare or release.
     void* take(std::size_t bytes);
+    // The room a piece of bytes takes: a whole number of 8-byte words.
+    static constexpr std::size_t pieceBytes(std::size_t bytes) { return (bytes + 7) / 8 * 8; }
     void release();
     // The run has recorded all it will: no more pages are brought in ahead of it.
     void stopTouchingAhead();

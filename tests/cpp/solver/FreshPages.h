@@ -9,7 +9,9 @@
 
 #include <sys/mman.h>
 
-constexpr std::size_t PAGE = 4096;
+#include "PageToucher.h"
+
+constexpr std::size_t PAGE = PageToucher::PAGE_BYTES;
 
 // Pages of [start, start + bytes) that are in memory.
 inline std::size_t residentPages(const char* start, std::size_t bytes) {

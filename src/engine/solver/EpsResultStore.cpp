@@ -1,6 +1,7 @@
 #include "EpsResultStore.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -33,20 +34,45 @@ constexpr std::size_t LIST_ROOM_BYTES = 4096;
 // over: they are written straight to memory, past the caches, which keep what the solver and the
 // recording read instead (the elements, their lists of records). The words of a record are
 // written in order, so that each line of memory is sent whole.
-template <typename Record> void writeThrough(Record& to, const Record& from) {
 #if defined(__x86_64__)
-    static_assert(sizeof(Record) % sizeof(uint64_t) == 0, "a record is whole words");
-    uint64_t words[sizeof(Record) / sizeof(uint64_t)];
-    std::memcpy(words, &from, sizeof words);
-    auto* out = reinterpret_cast<uint64_t*>(&to);
+template <typename Value> uint64_t wordOf(Value value) {
+    static_assert(sizeof(Value) == sizeof(uint64_t), "one word");
+    uint64_t word;
+    std::memcpy(&word, &value, sizeof word);
+    return word;
+}
+
+template <std::size_t COUNT> void writeWords(void* to, const uint64_t (&words)[COUNT]) {
+    auto* out = static_cast<uint64_t*>(to);
     for (uint64_t word : words) {
         __asm__("movnti %1, %0" : "=m"(*out) : "r"(word));
         ++out;
     }
-#else
-    to = from;
-#endif
 }
+
+void writeThrough(NodeEpsRecord& to, const NodeEpsRecord& from) {
+    static_assert(sizeof(NodeEpsRecord) == 7 * sizeof(uint64_t), "seven words");
+    const uint64_t words[] = {wordOf(from.index),         wordOf(from.head),
+                              wordOf(from.pressure),      wordOf(from.actualDemand),
+                              wordOf(from.demandDeficit), wordOf(from.outflow),
+                              wordOf(from.quality)};
+    writeWords(&to, words);
+}
+
+// The status and the four bytes of padding after it are one word, made in a register: written
+// to the record on the stack and read back as a word, it would wait on the store each time.
+void writeThrough(LinkEpsRecord& to, const LinkEpsRecord& from) {
+    static_assert(sizeof(LinkEpsRecord) == 8 * sizeof(uint64_t), "eight words");
+    static_assert(offsetof(LinkEpsRecord, status) == 5 * sizeof(uint64_t), "status is word 5");
+    const uint64_t words[] = {wordOf(from.index),    wordOf(from.flow),
+                              wordOf(from.leakage),  wordOf(from.velocity),
+                              wordOf(from.headLoss), uint64_t(uint32_t(from.status)),
+                              wordOf(from.setting),  wordOf(from.quality)};
+    writeWords(&to, words);
+}
+#else
+template <typename Record> void writeThrough(Record& to, const Record& from) { to = from; }
+#endif
 
 // Makes what was written straight to memory visible before anything written after it.
 void finishWritingThrough() {

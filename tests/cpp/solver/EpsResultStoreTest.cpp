@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
+
 #include "../NetworkBuilder.h"
 #include "EpsResultStore.h"
 #include "Link.h"
@@ -8,6 +11,7 @@
 #include "Pipe.h"
 #include "Pump.h"
 #include "QualSource.h"
+#include "RecordArena.h"
 #include "Valve.h"
 
 namespace {
@@ -162,6 +166,30 @@ TEST_F(EpsResultStoreTest, LinkRecordsInUserUnits) {
     EXPECT_DOUBLE_EQ(v.headLoss, 2.0 * LENGTH);
     EXPECT_EQ(v.status, Link::VALVE_ACTIVE);
     EXPECT_DOUBLE_EQ(v.setting, 5.0); // a TCV setting has no unit
+}
+
+// A link record goes to files byte for byte: the four bytes between its status and its setting
+// are zeros, whatever the room held before.
+TEST_F(EpsResultStoreTest, LinkRecordsHaveNothingBetweenTheirFields) {
+    constexpr std::size_t ROOM = std::size_t(1) << 20;
+    {
+        RecordArena earlier;
+        earlier.prepare(ROOM);
+        std::memset(earlier.take(ROOM / 2), 0xFF, ROOM / 2);
+        earlier.release();
+    }
+    EpsResultStore later;
+    later.attach(&net);
+    later.indexElements();
+    later.recordPeriod();
+    const std::size_t gapStart = offsetof(LinkEpsRecord, status) + sizeof(int32_t);
+    const std::size_t gapEnd = offsetof(LinkEpsRecord, setting);
+    for (const LinkEpsRecord& record : later.linkResults.at(0)) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+        for (std::size_t at = gapStart; at < gapEnd; ++at)
+            EXPECT_EQ(bytes[at], 0) << "link " << record.index << ", byte " << at;
+    }
+    later.reset();
 }
 
 TEST_F(EpsResultStoreTest, ElementsPointAtTheirRecordsAcrossPeriods) {

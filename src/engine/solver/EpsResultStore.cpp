@@ -74,6 +74,18 @@ void writeThrough(LinkEpsRecord& to, const LinkEpsRecord& from) {
 template <typename Record> void writeThrough(Record& to, const Record& from) { to = from; }
 #endif
 
+// The size of a line of memory, the unit the caches fetch.
+constexpr std::uintptr_t LINE_BYTES = 64;
+
+// A pointer appended to an element's list starts a new line of memory one period in eight: the
+// line the next period appends to is asked for when the one before it is filled, so that it is
+// at hand then instead of being waited for (on a run's fresh room, for the first time a line is
+// written).
+template <typename List> void askForNextLine(const List& list) {
+    const auto* next = list.data() + list.size();
+    if (reinterpret_cast<std::uintptr_t>(next) % LINE_BYTES == 0) __builtin_prefetch(next, 1, 3);
+}
+
 // Makes what was written straight to memory visible before anything written after it.
 void finishWritingThrough() {
 #if defined(__x86_64__)
@@ -198,6 +210,7 @@ void EpsResultStore::recordNodes() {
         record.quality = quality * qualUcf;
         writeThrough(records[i], record);
         node->results.push_back(&records[i]);
+        askForNextLine(node->results);
     }
 }
 
@@ -235,6 +248,7 @@ void EpsResultStore::recordLinks() {
         record.quality = link->quality * LINK_QUALITY_FACTOR;
         writeThrough(records[i], record);
         link->results.push_back(&records[i]);
+        askForNextLine(link->results);
     }
 }
 

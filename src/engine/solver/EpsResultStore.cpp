@@ -32,8 +32,8 @@ constexpr std::size_t LIST_ROOM_BYTES = 4096;
 
 // A run's records are many times what the caches hold, and are read only once the period is
 // over: they are written straight to memory, past the caches, which keep what the solver and the
-// recording read instead (the elements, their lists of records). The words of a record are
-// written in order, so that each line of memory is sent whole.
+// recording read instead (the elements, their lists of records). A record is written whole, word
+// by word, so that the processor gathers the words of each line of memory and sends it whole.
 #if defined(__x86_64__)
 template <typename Value> uint64_t wordOf(Value value) {
     static_assert(sizeof(Value) == sizeof(uint64_t), "one word");
@@ -71,7 +71,10 @@ void writeThrough(LinkEpsRecord& to, const LinkEpsRecord& from) {
     writeWords(&to, words);
 }
 #else
-template <typename Record> void writeThrough(Record& to, const Record& from) { to = from; }
+// A copy of the bytes, so that the padding written as zeros goes with the fields.
+template <typename Record> void writeThrough(Record& to, const Record& from) {
+    std::memcpy(&to, &from, sizeof to);
+}
 #endif
 
 // The size of a line of memory, the unit the caches fetch.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "../NetworkBuilder.h"
@@ -172,16 +173,23 @@ TEST_F(EpsResultStoreTest, LinkRecordsInUserUnits) {
 // are zeros, whatever the room held before.
 TEST_F(EpsResultStoreTest, LinkRecordsHaveNothingBetweenTheirFields) {
     constexpr std::size_t ROOM = std::size_t(1) << 20;
+    std::uintptr_t filled = 0;
     {
         RecordArena earlier;
         earlier.prepare(ROOM);
-        std::memset(earlier.take(ROOM / 2), 0xFF, ROOM / 2);
+        void* room = earlier.take(ROOM / 2);
+        std::memset(room, 0xFF, ROOM / 2);
+        filled = reinterpret_cast<std::uintptr_t>(room);
         earlier.release();
     }
     EpsResultStore later;
     later.attach(&net);
     later.indexElements();
     later.recordPeriod();
+    // The records are where the earlier bytes were.
+    const auto first = reinterpret_cast<std::uintptr_t>(later.linkResults.at(0).data());
+    ASSERT_GE(first, filled);
+    ASSERT_LT(first, filled + ROOM / 2);
     const std::size_t gapStart = offsetof(LinkEpsRecord, status) + sizeof(int32_t);
     const std::size_t gapEnd = offsetof(LinkEpsRecord, setting);
     for (const LinkEpsRecord& record : later.linkResults.at(0)) {

@@ -50,17 +50,16 @@ template <std::size_t COUNT> void writeWords(void* to, const uint64_t (&words)[C
     }
 }
 
-void writeThrough(NodeEpsRecord& to, const NodeEpsRecord& from) {
-    static_assert(sizeof(NodeEpsRecord) == 7 * sizeof(uint64_t), "seven words");
-    const uint64_t words[] = {wordOf(from.index),         wordOf(from.head),
-                              wordOf(from.pressure),      wordOf(from.actualDemand),
-                              wordOf(from.demandDeficit), wordOf(from.outflow),
-                              wordOf(from.quality)};
+template <typename Record> void writeThrough(Record& to, const Record& from) {
+    static_assert(sizeof(Record) % sizeof(uint64_t) == 0, "a record is whole words");
+    uint64_t words[sizeof(Record) / sizeof(uint64_t)];
+    std::memcpy(words, &from, sizeof words);
     writeWords(&to, words);
 }
 
-// The status and the four bytes of padding after it are one word, made in a register: written
-// to the record on the stack and read back as a word, it would wait on the store each time.
+// A link record's status and the four bytes of padding after it are one word, made in a
+// register: written to the record on the stack and read back as a word, as above, it would wait
+// on the two stores each time.
 void writeThrough(LinkEpsRecord& to, const LinkEpsRecord& from) {
     static_assert(sizeof(LinkEpsRecord) == 8 * sizeof(uint64_t), "eight words");
     static_assert(offsetof(LinkEpsRecord, status) == 5 * sizeof(uint64_t), "status is word 5");
